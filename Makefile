@@ -1,0 +1,30 @@
+# The two commands of the README: `make run` and `make test`. Both install what is
+# missing first, so a fresh Debian 12 machine needs nothing else.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap configure build test run clean sanitize
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap.sh
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh $(BUILD)
+
+sanitize:
+	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS=-DVELLIRO_SANITIZE=ON
+
+clean:
+	@rm -rf $(BUILD)
