@@ -1,0 +1,39 @@
+// Reading one frame of a picture file into a bitmap.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "imaging/picture_bitmap.h"
+
+namespace velliro {
+
+struct TReadParams {
+  int frame = 0;
+  // When above 0 the reader may decode smaller (shrink-on-load), but never smaller than
+  // this in upright orientation unless the picture itself is smaller.
+  int min_width = 0;
+  int min_height = 0;
+};
+
+struct TPictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+class PictureReadError : public std::runtime_error {
+ public:
+  using runtime_error::runtime_error;
+};
+
+// Reads one frame, upright by its EXIF orientation: pf1g for a 1-bit source, else pf24RGB;
+// an alpha channel is kept as the bitmap's alpha. full_size (optional) receives the frame's
+// full upright size. Throws PictureReadError for a missing, unreadable, truncated or
+// absurdly large picture. Safe to call from several threads at once.
+TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
+                           TPictureSize* full_size = nullptr);
+
+// Upright size of one frame, from the header where possible. Throws PictureReadError.
+TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame);
+
+}  // namespace velliro
