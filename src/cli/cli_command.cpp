@@ -1,0 +1,78 @@
+#include "cli/cli_command.h"
+
+#include <exception>
+
+#include "cli/cli_options.h"
+#include "cli/cli_picture_list.h"
+#include "cli/cli_progress.h"
+#include "layout/core/conversion_run.h"
+
+namespace velliro {
+namespace {
+
+// Failure reasons may come from libraries with line breaks of their own.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string Describe(const ImageEntry& entry) {
+  return "'" + entry.file.string() + "' frame " + std::to_string(entry.frame);
+}
+
+int Convert(const CliOptions& options, std::ostream& err, bool err_is_terminal) {
+  CliProgress progress(err, err_is_terminal, options.quiet);
+
+  PictureListOptions list_options;
+  list_options.keep_order = options.keep_order;
+  list_options.rotate = options.rotate;
+  list_options.strict = options.strict;
+  list_options.warning = [&progress](const std::string& message) { progress.Warn(message); };
+  const ImageEntryVector entries(BuildPictureList(options.pictures, list_options));
+  if (entries.Count() == 0) throw UsageError("no pictures found in the given files and folders");
+
+  ConversionOptions run;
+  run.threads = options.threads;
+  run.strict = options.strict;
+  run.progress = [&progress](int index, int count) {
+    progress.Update(index, count);
+    return true;
+  };
+  run.warning = [&progress](const ImageEntry& entry, const std::string& reason) {
+    progress.Warn("cannot read " + Describe(entry) + ": " + OneLine(reason) +
+                  "; its cell stays empty");
+  };
+  RunConversion(entries, options.settings, options.output, run);
+  progress.Finish();
+  return kExitWritten;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   bool err_is_terminal) {
+  try {
+    const CliOptions options = ParseCliOptions(args);
+    if (options.show_help) {
+      out << CliUsageText();
+      return kExitWritten;
+    }
+    if (options.show_version) {
+      out << "velliro-cli " << VELLIRO_VERSION << '\n';
+      return kExitWritten;
+    }
+    return Convert(options, err, err_is_terminal);
+  } catch (const UsageError& error) {
+    err << "velliro-cli: " << OneLine(error.what()) << "\n"
+        << "Try 'velliro-cli --help' for the options.\n";
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    err << "velliro-cli: conversion failed: " << OneLine(error.what()) << '\n';
+    return kExitFailed;
+  }
+}
+
+}  // namespace velliro
