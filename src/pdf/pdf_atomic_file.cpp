@@ -108,6 +108,10 @@ void TPDFAtomicFile::Fail(const char* what, int error) const {
                            std::strerror(error));
 }
 
+void TPDFAtomicFile::ThrowIfWriteFailed() const {
+  if (write_error_ != 0) Fail("Cannot write file", write_error_);
+}
+
 void TPDFAtomicFile::Commit() {
   if (!Flush()) Fail("Cannot write file", write_error_);
   if (::fsync(fd_) != 0) Fail("Cannot write file", errno);

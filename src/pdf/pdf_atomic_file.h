@@ -21,6 +21,8 @@ class TPDFAtomicFile : public std::streambuf {
   // Flushes, syncs to disk and renames over the target. Throws on failure.
   void Commit();
   const std::filesystem::path& TemporaryName() const { return temporary_; }
+  // Throws the system's reason when a write has failed; does nothing otherwise.
+  void ThrowIfWriteFailed() const;
 
  protected:
   int_type overflow(int_type c) override;

@@ -74,7 +74,12 @@ void TPDFBuilder::SaveToFile(const std::filesystem::path& file, const TPDFInfoTe
   SetInfo(info, creation_date);
   TPDFAtomicFile output(file);
   std::ostream stream(&output);
-  WriteDocument(stream);
+  try {
+    WriteDocument(stream);
+  } catch (const std::runtime_error&) {
+    output.ThrowIfWriteFailed();  // the system's reason says more than the stream's state
+    throw;
+  }
   output.Commit();
 }
 
