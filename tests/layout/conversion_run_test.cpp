@@ -199,6 +199,8 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
     if (first.empty()) {
       first = bytes;
       EXPECT_EQ(ReadPdf(pdf).size(), 4u);
+      // Scans stay bilevel through turning and shrinking, so they get fax coding.
+      EXPECT_NE(bytes.find("/CCITTFaxDecode"), std::string::npos);
     } else {
       EXPECT_TRUE(bytes == first) << threads << " threads wrote other bytes";
     }

@@ -199,7 +199,7 @@ Raster RenderPage(const fs::path& pdf, int page, const std::string& tool) {
   const fs::path out = fs::path(pdf).replace_extension("." + tool + ".ppm");
   std::string command;
   if (tool == "mutool") {
-    command = "mutool draw -q -r 72 -F pnm -o " + Quoted(out) + " " + Quoted(pdf) + " " +
+    command = "mutool draw -q -r 72 -c rgb -F pnm -o " + Quoted(out) + " " + Quoted(pdf) + " " +
               std::to_string(page);
   } else {
     const fs::path prefix = fs::path(out).replace_extension();
