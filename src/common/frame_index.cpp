@@ -9,8 +9,10 @@ int FrameIndexOf(const std::string& load_name) {
   if (pos == std::string::npos) return 0;
   const char* first = load_name.data() + pos + 2;
   const char* last = load_name.data() + load_name.size();
-  if (first != last && *first == '+') ++first;  // an explicit plus sign is still decimal
-  if (first == last || *first == '+') return 0;
+  if (first != last && *first == '+') {
+    ++first;  // an explicit plus sign is still decimal, but only one sign
+    if (first != last && *first == '-') return 0;
+  }
   int value = 0;
   const auto [end, error] = std::from_chars(first, last, value, 10);
   if (error != std::errc() || end != last) return 0;

@@ -1,13 +1,79 @@
 #include "imaging/picture_reader.h"
 
-namespace velliro {
+#include <new>
+#include <string>
+#include <system_error>
+#include <utility>
 
-TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams&, TPictureSize*) {
-  throw PictureReadError("Cannot read picture \"" + file.string() + "\": not implemented yet");
+#include "imaging/format_table.h"
+#include "imaging/frame_to_bitmap.h"
+#include "imaging/picture_orientation.h"
+#include "imaging/raw_frame_reader.h"
+#include "imaging/vips_frame_reader.h"
+
+namespace velliro {
+namespace {
+
+void CheckReadable(const std::filesystem::path& file, int frame) {
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) {
+    throw PictureReadError("Picture file \"" + file.string() + "\" does not exist");
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    throw PictureReadError("\"" + file.string() + "\" is not a file");
+  }
+  if (frame < 0) {
+    throw PictureReadError("Picture \"" + file.string() + "\" has no frame " +
+                           std::to_string(frame));
+  }
 }
 
-TPictureSize ReadPictureSize(const std::filesystem::path& file, int) {
-  throw PictureReadError("Cannot read picture \"" + file.string() + "\": not implemented yet");
+TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& params) {
+  if (params.frame == 0 && IsCameraRawFile(file)) {
+    try {
+      return DecodeRawFrame(file, params.min_width, params.min_height);
+    } catch (const PictureReadError&) {
+      // Some raw names hold plain TIFF or JPEG data; libvips gets a try below.
+    }
+  }
+  return DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+}
+
+}  // namespace
+
+TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
+                           TPictureSize* full_size) {
+  CheckReadable(file, params.frame);
+  try {
+    TDecodedFrame frame = Decode(file, params);
+    const bool turned = frame.orientation >= 5;
+    if (full_size) {
+      *full_size = turned ? TPictureSize{frame.full_height, frame.full_width}
+                          : TPictureSize{frame.full_width, frame.full_height};
+    }
+    TPictureBitmap bitmap = BitmapFromFrame(frame);
+    frame.storage.reset();  // only one copy of the pixels while turning
+    if (frame.orientation != 1) bitmap = OrientPicture(bitmap, frame.orientation);
+    return bitmap;
+  } catch (const std::bad_alloc&) {
+    throw PictureReadError("Not enough memory to read picture \"" + file.string() + "\"");
+  }
+}
+
+TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {
+  CheckReadable(file, frame);
+  if (frame == 0 && IsCameraRawFile(file)) {
+    try {
+      const TFrameHeader header = ReadRawHeader(file);
+      return {header.width, header.height};
+    } catch (const PictureReadError&) {
+      // Judged by its content below.
+    }
+  }
+  const TFrameHeader header = ReadFrameHeaderWithVips(file, frame);
+  if (header.orientation >= 5) return {header.height, header.width};
+  return {header.width, header.height};
 }
 
 }  // namespace velliro

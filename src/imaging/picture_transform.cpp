@@ -1,9 +1,118 @@
 #include "imaging/picture_transform.h"
 
-namespace velliro {
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
-TPictureBitmap RotatePicture(const TPictureBitmap& bitmap, int) { return bitmap; }
-TPictureBitmap ResamplePicture(const TPictureBitmap& bitmap, int, int) { return bitmap; }
-void RemoveAlphaOntoWhite(TPictureBitmap& bitmap) { bitmap.RemoveAlpha(); }
+#include "imaging/lanczos_resampler.h"
+#include "imaging/picture_orientation.h"
+
+namespace velliro {
+namespace {
+
+// Grey bytes (0 or 255) for pf1g, blue-green-red triples for pf24RGB; with alpha the
+// colours are premultiplied so that transparent pixels lend no colour to their
+// neighbours.
+TPlane ColourPlane(const TPictureBitmap& bitmap) {
+  const bool bilevel = bitmap.PixelFormat() == TPixelFormat::pf1g;
+  TPlane plane{bitmap.Width(), bitmap.Height(), bilevel ? 1 : 3, {}};
+  plane.data.resize(static_cast<std::size_t>(plane.width) * plane.height * plane.channels);
+  std::uint8_t* out = plane.data.data();
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const std::uint8_t* row = bitmap.Row(y);
+    const std::uint8_t* alpha = bitmap.HasAlpha() ? bitmap.AlphaRow(y) : nullptr;
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      for (int c = 0; c < plane.channels; ++c, ++out) {
+        unsigned v = bilevel ? ((row[x >> 3] >> (7 - (x & 7))) & 1u) * 255u : row[3 * x + c];
+        if (alpha) v = (v * alpha[x] + 127) / 255;
+        *out = static_cast<std::uint8_t>(v);
+      }
+    }
+  }
+  return plane;
+}
+
+TPlane AlphaPlane(const TPictureBitmap& bitmap) {
+  TPlane plane{bitmap.Width(), bitmap.Height(), 1, {}};
+  plane.data.assign(bitmap.AlphaRow(0),
+                    bitmap.AlphaRow(0) + static_cast<std::size_t>(plane.width) * plane.height);
+  return plane;
+}
+
+}  // namespace
+
+TPictureBitmap RotatePicture(const TPictureBitmap& bitmap, int angle_ccw) {
+  switch (angle_ccw) {
+    case 0: return bitmap;
+    case 90: return OrientPicture(bitmap, 8);
+    case 180: return OrientPicture(bitmap, 3);
+    case 270: return OrientPicture(bitmap, 6);
+    default:
+      throw std::invalid_argument("Cannot turn a picture by " + std::to_string(angle_ccw) +
+                                  " degrees");
+  }
+}
+
+TPictureBitmap ResamplePicture(const TPictureBitmap& bitmap, int width, int height) {
+  if (width < 1 || height < 1 || bitmap.IsEmpty()) {
+    throw std::invalid_argument("Cannot resample a picture to " + std::to_string(width) + " x " +
+                                std::to_string(height));
+  }
+  if (width == bitmap.Width() && height == bitmap.Height()) return bitmap;
+  const bool bilevel = bitmap.PixelFormat() == TPixelFormat::pf1g;
+  const TPlane colour = ResampleLanczos3(ColourPlane(bitmap), width, height);
+  TPlane alpha;
+  if (bitmap.HasAlpha()) alpha = ResampleLanczos3(AlphaPlane(bitmap), width, height);
+
+  TPictureBitmap out(width, height, bitmap.PixelFormat());
+  if (bitmap.HasAlpha()) out.AddAlpha();
+  const std::uint8_t* c = colour.data.data();
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = out.Row(y);
+    std::uint8_t* a = bitmap.HasAlpha() ? out.AlphaRow(y) : nullptr;
+    const std::uint8_t* src_a =
+        a ? alpha.data.data() + static_cast<std::size_t>(y) * width : nullptr;
+    for (int x = 0; x < width; ++x) {
+      unsigned divisor = 255;
+      if (a) {
+        a[x] = src_a[x];
+        divisor = src_a[x];
+      }
+      for (int ch = 0; ch < colour.channels; ++ch, ++c) {
+        // Undo the premultiplication; a fully transparent pixel keeps black.
+        unsigned v = *c;
+        if (a) v = divisor == 0 ? 0 : std::min(255u, (v * 255 + divisor / 2) / divisor);
+        if (bilevel) {
+          if (v >= 128) row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
+        } else {
+          row[3 * x + ch] = static_cast<std::uint8_t>(v);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+void RemoveAlphaOntoWhite(TPictureBitmap& bitmap) {
+  if (!bitmap.HasAlpha()) return;
+  const bool bilevel = bitmap.PixelFormat() == TPixelFormat::pf1g;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::uint8_t* row = bitmap.Row(y);
+    const std::uint8_t* alpha = bitmap.AlphaRow(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const unsigned a = alpha[x];
+      if (bilevel) {
+        // Black shows only where it is at least half opaque.
+        if (a < 128) row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
+      } else {
+        for (int c = 0; c < 3; ++c) {
+          std::uint8_t& v = row[3 * x + c];
+          v = static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255);
+        }
+      }
+    }
+  }
+  bitmap.RemoveAlpha();
+}
 
 }  // namespace velliro

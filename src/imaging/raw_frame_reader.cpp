@@ -1,0 +1,83 @@
+#include "imaging/raw_frame_reader.h"
+
+#include <libraw/libraw.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "imaging/picture_reader.h"
+
+namespace velliro {
+namespace {
+
+void FreeProcessedImage(void* image) {
+  LibRaw::dcraw_clear_mem(static_cast<libraw_processed_image_t*>(image));
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& file, int code) {
+  throw PictureReadError("Cannot read camera raw picture \"" + file.string() +
+                         "\": " + libraw_strerror(code));
+}
+
+// LibRaw's state is large; it lives on the heap, one per call, so calls can run in parallel.
+std::unique_ptr<LibRaw> Open(const std::filesystem::path& file) {
+  auto raw = std::make_unique<LibRaw>(0);
+  const int rc = raw->open_file(file.c_str());
+  if (rc != LIBRAW_SUCCESS) Fail(file, rc);
+  return raw;
+}
+
+std::pair<int, int> UprightSize(const LibRaw& raw) {
+  const auto& sizes = raw.imgdata.sizes;
+  const bool turned = (sizes.flip & 4) != 0;
+  return turned ? std::pair{static_cast<int>(sizes.height), static_cast<int>(sizes.width)}
+                : std::pair{static_cast<int>(sizes.width), static_cast<int>(sizes.height)};
+}
+
+}  // namespace
+
+TFrameHeader ReadRawHeader(const std::filesystem::path& file) {
+  const auto raw = Open(file);
+  TFrameHeader header;
+  std::tie(header.width, header.height) = UprightSize(*raw);
+  header.format = "raw";
+  return header;
+}
+
+TDecodedFrame DecodeRawFrame(const std::filesystem::path& file, int min_width, int min_height) {
+  const auto raw = Open(file);
+  const auto [width, height] = UprightSize(*raw);
+  const bool half = min_width > 0 && min_height > 0 && width / 2 >= min_width &&
+                    height / 2 >= min_height;
+  const long long pixels = static_cast<long long>(width) * height / (half ? 4 : 1);
+  if (width <= 0 || height <= 0 || pixels > kMaxDecodedPixels) {
+    throw PictureReadError("Camera raw picture \"" + file.string() + "\" is too large or empty");
+  }
+  auto& params = raw->imgdata.params;
+  params.output_bps = 8;
+  params.use_camera_wb = 1;    // the white balance the photographer saw
+  params.use_camera_matrix = 1;
+  params.half_size = half ? 1 : 0;
+  if (int rc = raw->unpack(); rc != LIBRAW_SUCCESS) Fail(file, rc);
+  if (int rc = raw->dcraw_process(); rc != LIBRAW_SUCCESS) Fail(file, rc);
+  int rc = LIBRAW_SUCCESS;
+  libraw_processed_image_t* image = raw->dcraw_make_mem_image(&rc);
+  if (!image) Fail(file, rc);
+  TDecodedFrame decoded;
+  decoded.storage = std::unique_ptr<void, void (*)(void*)>(image, FreeProcessedImage);
+  if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 ||
+      (image->colors != 1 && image->colors != 3)) {
+    throw PictureReadError("Camera raw picture \"" + file.string() + "\" has an unusual layout");
+  }
+  decoded.width = image->width;
+  decoded.height = image->height;
+  decoded.bands = image->colors;
+  decoded.pixels = image->data;
+  decoded.full_width = width;
+  decoded.full_height = height;
+  decoded.lossy = true;  // demosaiced sensor data is never bilevel
+  return decoded;
+}
+
+}  // namespace velliro

@@ -1,0 +1,230 @@
+#include "imaging/vips_frame_reader.h"
+
+#include <vips/vips8>
+
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "imaging/picture_reader.h"
+
+namespace velliro {
+namespace {
+
+using vips::VError;
+using vips::VImage;
+using vips::VOption;
+using vips::VSource;
+
+void IgnoreLogMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+void EnsureVipsStarted() {
+  static std::once_flag once;
+  static bool started = false;
+  std::call_once(once, [] {
+    started = VIPS_INIT("velliro") == 0;
+    if (!started) return;
+    // Cached operations would keep files open and serve stale pixels of files that
+    // changed or vanished; every picture is read once anyway.
+    vips_cache_set_max(0);
+    // Damaged files are reported through our exceptions, not on the terminal.
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreLogMessage, nullptr);
+  });
+  if (!started) throw PictureReadError("Cannot start the picture library (libvips)");
+}
+
+std::string Describe(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
+
+std::string FirstLine(const char* text) {
+  std::string s = text ? text : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  const auto nl = s.find('\n');
+  return nl == std::string::npos ? s : s.substr(0, nl);
+}
+
+// ImageMagick reads by file name; an absolute path keeps it from taking a leading
+// "name:" as a format prefix.
+std::string MagickName(const std::filesystem::path& file) {
+  return std::filesystem::absolute(file).string();
+}
+
+bool HasNativeLoader(const std::filesystem::path& file) {
+  VSource source = VSource::new_from_file(file.c_str());
+  return vips_foreign_find_load_source(source.get_source()) != nullptr;
+}
+
+// Options shared by every load; a fresh set is needed per call since a call consumes it.
+VOption* BaseOptions(int frame) {
+  VOption* options = VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL);
+  if (frame > 0) options->set("page", frame);
+  return options;
+}
+
+VImage Load(const std::filesystem::path& file, bool native, VOption* options) {
+  if (!native) return VImage::magickload(MagickName(file).c_str(), options);
+  VSource source = VSource::new_from_file(file.c_str());
+  return VImage::new_from_source(source, "", options);
+}
+
+int IntField(const VImage& image, const char* name, int fallback) {
+  if (image.get_typeof(name) != G_TYPE_INT) return fallback;
+  return image.get_int(name);
+}
+
+std::string StringField(const VImage& image, const char* name) {
+  const GType type = image.get_typeof(name);
+  if (type != G_TYPE_STRING && type != VIPS_TYPE_REF_STRING) return {};
+  return image.get_string(name);
+}
+
+TFrameHeader HeaderOf(const VImage& image, bool native) {
+  TFrameHeader header;
+  header.width = image.width();
+  header.height = image.height();
+  header.frame_count = IntField(image, "n-pages", 1);
+  if (native) {
+    std::string loader = StringField(image, "vips-loader");
+    const auto cut = loader.find("load");
+    header.format = cut == std::string::npos ? loader : loader.substr(0, cut);
+    // ImageMagick's orientation of formats like TGA describes the storage order it has
+    // already undone, so only the native loaders' EXIF value is applied.
+    const int orientation = IntField(image, "orientation", 1);
+    header.orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
+  } else {
+    header.format = "magick:" + StringField(image, "magick-format");
+  }
+  return header;
+}
+
+// Loaders of single-frame formats ignore the page asked for, so the range is checked here.
+void CheckFrame(const std::filesystem::path& file, const TFrameHeader& header, int frame) {
+  if (frame < 0 || frame >= header.frame_count) {
+    throw PictureReadError("Picture " + Describe(file) + " has no frame " + std::to_string(frame));
+  }
+}
+
+// Every 8 x 8 block of a JPEG costs at least one bit, so a file of n bytes holds at most
+// 512 n pixels; a header claiming far more is forged or cut, and decoding it even shrunk
+// would take seconds for nothing.
+bool ClaimsMoreThanItHolds(const std::filesystem::path& file, const TFrameHeader& header) {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(file, error);
+  if (error) return false;
+  const long long pixels = static_cast<long long>(header.width) * header.height;
+  return pixels / 4096 > static_cast<long long>(bytes);
+}
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+int JpegShrinkFactor(const TFrameHeader& header, int min_width, int min_height) {
+  const int need_w = min_width > 0 ? min_width : header.width;
+  const int need_h = min_height > 0 ? min_height : header.height;
+  for (int shrink : {8, 4, 2}) {
+    if (CeilDiv(header.width, shrink) >= need_w && CeilDiv(header.height, shrink) >= need_h) {
+      return shrink;
+    }
+  }
+  return 1;
+}
+
+// Brings any decoded frame to 8-bit sRGB or grey, each with an optional alpha band.
+VImage ToEightBitRgbOrGrey(VImage image) {
+  const bool colour = image.bands() - (image.has_alpha() ? 1 : 0) >= 3;
+  if (colour && image.get_typeof(VIPS_META_ICC_NAME) != 0) {
+    try {
+      image = image.icc_transform("srgb", VImage::option()
+                                              ->set("embedded", true)
+                                              ->set("depth", 8)
+                                              ->set("intent", VIPS_INTENT_RELATIVE));
+    } catch (const VError&) {
+      // A broken profile is ignored; the plain conversion below still gives sRGB.
+    }
+  }
+  const VipsInterpretation kind = image.interpretation();
+  if (kind == VIPS_INTERPRETATION_GREY16) {
+    image = image.colourspace(VIPS_INTERPRETATION_B_W);
+  } else if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W &&
+             vips_colourspace_issupported(image.get_image())) {
+    image = image.colourspace(colour || kind == VIPS_INTERPRETATION_CMYK
+                                  ? VIPS_INTERPRETATION_sRGB
+                                  : VIPS_INTERPRETATION_B_W);
+  }
+  if (image.format() != VIPS_FORMAT_UCHAR) {
+    image = image.cast(VIPS_FORMAT_UCHAR, VImage::option()->set("shift", true));
+  }
+  const bool alpha = image.has_alpha();
+  const int colour_bands = image.bands() - (alpha ? 1 : 0);
+  const int keep = colour_bands >= 3 ? 3 : 1;
+  if (colour_bands != keep) {
+    VImage base = image.extract_band(0, VImage::option()->set("n", keep));
+    image = alpha ? base.bandjoin(image[image.bands() - 1]) : base;
+  }
+  return image;
+}
+
+}  // namespace
+
+TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
+  EnsureVipsStarted();
+  try {
+    const bool native = HasNativeLoader(file);
+    TFrameHeader header = HeaderOf(Load(file, native, BaseOptions(frame)), native);
+    CheckFrame(file, header, frame);
+    return header;
+  } catch (const VError& e) {
+    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+  }
+}
+
+TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
+                                  int min_height) {
+  EnsureVipsStarted();
+  try {
+    const bool native = HasNativeLoader(file);
+    VImage image = Load(file, native, BaseOptions(frame));
+    const TFrameHeader header = HeaderOf(image, native);
+    CheckFrame(file, header, frame);
+    const bool jpeg = header.format == "jpeg";
+    if (header.orientation >= 5) std::swap(min_width, min_height);  // to stored orientation
+    const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;
+    const long long pixels = static_cast<long long>(CeilDiv(header.width, shrink)) *
+                             CeilDiv(header.height, shrink);
+    const std::string size_text =
+        std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
+    if (pixels > kMaxDecodedPixels) {
+      throw PictureReadError("Picture " + Describe(file) + " is too large (" + size_text + ")");
+    }
+    if (jpeg && ClaimsMoreThanItHolds(file, header)) {
+      throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
+                             " but holds far less data");
+    }
+    VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+    if (shrink > 1) options->set("shrink", shrink);
+    image = ToEightBitRgbOrGrey(Load(file, native, options));
+
+    TDecodedFrame decoded;
+    decoded.width = image.width();
+    decoded.height = image.height();
+    decoded.bands = image.bands();
+    decoded.orientation = header.orientation;
+    decoded.full_width = header.width;
+    decoded.full_height = header.height;
+    decoded.lossy = jpeg;
+    std::size_t size = 0;
+    void* data = image.write_to_memory(&size);
+    decoded.storage = std::unique_ptr<void, void (*)(void*)>(data, g_free);
+    decoded.pixels = static_cast<const std::uint8_t*>(data);
+    const std::size_t expected = static_cast<std::size_t>(decoded.width) *
+                                 static_cast<std::size_t>(decoded.height) *
+                                 static_cast<std::size_t>(decoded.bands);
+    if (size != expected) {
+      throw PictureReadError("Cannot read picture " + Describe(file) + ": unexpected data size");
+    }
+    return decoded;
+  } catch (const VError& e) {
+    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+  }
+}
+
+}  // namespace velliro

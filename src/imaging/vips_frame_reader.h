@@ -1,0 +1,20 @@
+// Decoding through libvips, with ImageMagick (through libvips) for the formats libvips
+// has no loader of its own for. The only place that talks to libvips.
+#pragma once
+
+#include <filesystem>
+
+#include "imaging/decoded_frame.h"
+#include "imaging/frame_header.h"
+
+namespace velliro {
+
+// Throws PictureReadError.
+TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame);
+
+// min_width / min_height are upright sizes; 0 asks for the full size on that side. JPEG frames are decoded shrunk by 2, 4 or 8 when that still meets both.
+// Throws PictureReadError.
+TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
+                                  int min_height);
+
+}  // namespace velliro
