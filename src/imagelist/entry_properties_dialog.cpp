@@ -1,0 +1,86 @@
+#include "imagelist/entry_properties_dialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "imagelist/utf8_path.h"
+#include "imaging/format_table.h"
+#include "imaging/picture_reader.h"
+
+namespace velliro {
+
+namespace {
+
+void AddField(QFormLayout* form, const QString& name, const QString& label, const QString& value) {
+  auto* text = new QLabel(value);
+  text->setObjectName(name);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text->setWordWrap(true);
+  form->addRow(label, text);
+}
+
+}  // namespace
+
+EntryPropertiesDialog::EntryPropertiesDialog(const QString& path, int frame, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("FrmProperties"));
+  const QFileInfo info(path);
+  setWindowTitle(info.fileName());
+  const QByteArray utf8 = path.toUtf8();
+  const auto file = PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+
+  QString pixels = QStringLiteral("?");
+  QString frames = QStringLiteral("?");
+  if (info.isFile()) {
+    try {
+      const TPictureSize size = ReadPictureSize(file, frame);
+      pixels = QStringLiteral("%1 × %2").arg(size.width).arg(size.height);
+    } catch (const std::exception&) {
+      // Left as unknown; the file may have changed since it was added.
+    }
+    frames = QString::number(FrameCount(file));
+  }
+
+  auto* form = new QFormLayout;
+  AddField(form, QStringLiteral("Path"), tr("Path:"), QDir::toNativeSeparators(path));
+  AddField(form, QStringLiteral("Size"), tr("File size:"),
+           info.exists() ? QLocale().formattedDataSize(info.size()) + QStringLiteral(" (") +
+                               QLocale().toString(info.size()) + tr(" bytes)")
+                         : tr("missing"));
+  AddField(form, QStringLiteral("Modified"), tr("Modified:"),
+           info.exists() ? QLocale().toString(info.lastModified(), QLocale::LongFormat) : QString());
+  AddField(form, QStringLiteral("Format"), tr("Format:"), QMimeDatabase().mimeTypeForFile(info).comment());
+  AddField(form, QStringLiteral("Pixels"), tr("Pixel size:"), pixels);
+  AddField(form, QStringLiteral("Frame"), tr("Frame:"), QString::number(frame + 1));
+  AddField(form, QStringLiteral("Frames"), tr("Frames:"), frames);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  setMinimumWidth(420);
+}
+
+QString EntryPropertiesDialog::Field(const QString& name) const {
+  const auto* label = findChild<QLabel*>(name);
+  return label ? label->text() : QString();
+}
+
+EntryPropertiesDialog* ShowEntryProperties(QWidget* parent, const QString& path, int frame) {
+  auto* dialog = new EntryPropertiesDialog(path, frame, parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
+}
+
+}  // namespace velliro

@@ -1,0 +1,300 @@
+#include "imagelist/image_list_actions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QDir>
+#include <QMenu>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/frame_index.h"
+#include "imagelist/entry_properties_dialog.h"
+#include "imagelist/entry_slots.h"
+#include "imagelist/file_list_mime.h"
+#include "imagelist/image_adding.h"
+#include "imagelist/image_list_host.h"
+#include "imagelist/thumb_view.h"
+#include "imagelist/utf8_path.h"
+#include "imaging/format_table.h"
+#include "imaging/scan_folder.h"
+
+namespace velliro {
+
+namespace {
+
+QString Q(const std::string& utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+ImageListActions::ImageListActions(TThumbView* view, ImageListHost* host, QObject* parent)
+    : QObject(parent), view_(view), host_(host) {
+  PopupMenu1 = new QMenu(view);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PM_Prev = AddItem(PopupMenu1, "PM_Prev", QStringLiteral("预览"));
+  PopupMenu1->addSeparator();
+  PM_R90 = AddItem(PopupMenu1, "PM_R90", QStringLiteral("顺时针旋转90"));
+  PM_R270 = AddItem(PopupMenu1, "PM_R270", QStringLiteral("逆时针旋转90"));
+  PM_R90->setProperty("Tag", 0);
+  PM_R270->setProperty("Tag", 1);
+  PopupMenu1->addSeparator();
+  PM_SelAll = AddItem(PopupMenu1, "PM_SelAll", QStringLiteral("全部选择"));
+  PM_SelBack = AddItem(PopupMenu1, "PM_SelBack", QStringLiteral("反向选择"));
+  PM_SelNone = AddItem(PopupMenu1, "PM_SelNone", QStringLiteral("全部不选"));
+  PopupMenu1->addSeparator();
+  PM_Paste = AddItem(PopupMenu1, "PM_Paste", QStringLiteral("粘贴"));
+  PopupMenu1->addSeparator();
+  PM_DelSel = AddItem(PopupMenu1, "PM_DelSel", QStringLiteral("从列表中删除选择的图片"));
+  PM_DelAll = AddItem(PopupMenu1, "PM_DelAll", QStringLiteral("清空列表"));
+  PopupMenu1->addSeparator();
+  PM_Pro = AddItem(PopupMenu1, "PM_Pro", QStringLiteral("属性"));
+
+  connect(PM_Prev, &QAction::triggered, this, &ImageListActions::PM_PrevClick);
+  connect(PM_R90, &QAction::triggered, this, [this] { PM_R90Click(PM_R90); });
+  connect(PM_R270, &QAction::triggered, this, [this] { PM_R90Click(PM_R270); });
+  connect(PM_SelAll, &QAction::triggered, this, &ImageListActions::PM_SelAllClick);
+  connect(PM_SelBack, &QAction::triggered, this, &ImageListActions::PM_SelBackClick);
+  connect(PM_SelNone, &QAction::triggered, this, &ImageListActions::PM_SelNoneClick);
+  connect(PM_Paste, &QAction::triggered, this, &ImageListActions::PM_PasteClick);
+  connect(PM_DelSel, &QAction::triggered, this, &ImageListActions::PM_DelSelClick);
+  connect(PM_DelAll, &QAction::triggered, this, &ImageListActions::PM_DelAllClick);
+  connect(PM_Pro, &QAction::triggered, this, &ImageListActions::PM_ProClick);
+
+  view_->SetHandlers(this);
+}
+
+void ImageListActions::Refreshes() {
+  host_->UpdatePictureSizeFields();
+  host_->RefreshLayoutPreview();
+}
+
+void ImageListActions::UpdateListInfo() { velliro::UpdateListInfo(*view_, *host_); }
+
+void ImageListActions::UpdateMenuStates() {
+  const ThumbListModel& model = view_->Model();
+  const int count = model.Count();
+  const int selected = model.SelectedCount();
+  PM_Prev->setEnabled(selected == 1);
+  PM_R90->setEnabled(selected >= 1);
+  PM_R270->setEnabled(selected >= 1);
+  PM_SelAll->setEnabled(count > 0 && selected < count);
+  PM_SelBack->setEnabled(count > 0);
+  PM_SelNone->setEnabled(selected >= 1);
+  PM_Paste->setEnabled(!FilesOfMimeData(QApplication::clipboard()->mimeData()).isEmpty());
+  PM_DelSel->setEnabled(selected >= 1);
+  PM_DelAll->setEnabled(count > 0);
+  PM_Pro->setEnabled(selected == 1);
+}
+
+void ImageListActions::RotateEntry(int index, int delta) {
+  ThumbListModel& model = view_->Model();
+  if (model.IsValid(index)) model.SetTag(index, RotatedTag(model.Tag(index), delta));
+}
+
+void ImageListActions::ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                          QPoint pos, QPoint global) {
+  ThumbListModel& model = view_->Model();
+  const int i = view_->EntryAt(pos);
+  if (button == Qt::LeftButton) {
+    if (i < 0) {
+      model.DeselectAll();
+    } else if (modifiers & Qt::ControlModifier) {
+      const std::vector<int> selection = ToggleSelection(model.Selection(), i);
+      model.BeginSelectionBatch();
+      for (int j : selection) model.Select(j);
+      model.EndSelectionBatch();
+    } else if ((modifiers & Qt::ShiftModifier) && model.SelectedCount() > 0) {
+      const int a = model.SelectedEntry(0);
+      model.BeginSelectionBatch();
+      for (int j = std::min(a, i); j <= std::max(a, i); ++j) model.Select(j);
+      model.EndSelectionBatch();
+    } else if (!model.IsSelected(i)) {
+      model.Select(i);
+    }
+    view_->ArmDrag(pos);
+    view_->Repaint();
+  } else if (button == Qt::RightButton) {
+    if (i >= 0 && !model.IsSelected(i)) {
+      model.BeginSelectionBatch();
+      model.Select(i);
+      model.EndSelectionBatch();
+      view_->Repaint();
+    }
+    UpdateMenuStates();
+    PopupMenu1->popup(global);
+  }
+}
+
+void ImageListActions::ThumbViewDblClick() {
+  // The state from the last opening of the menu decides, as for the menu item itself.
+  if (PM_Prev->isEnabled()) PM_PrevClick();
+}
+
+void ImageListActions::ThumbViewKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (key == Qt::Key_Delete) {
+    PM_DelSelClick();
+  } else if (key == Qt::Key_Insert) {
+    BtnOpenFilesClick();
+  } else if (key == Qt::Key_A && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) {
+    if (PM_SelAll->isEnabled()) PM_SelAllClick();
+  }
+}
+
+void ImageListActions::ThumbViewKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+  if (key == Qt::Key_V && (modifiers & Qt::ControlModifier)) PM_PasteClick();
+}
+
+bool ImageListActions::ThumbViewDragOver(QPoint pos) {
+  const ThumbListModel& model = view_->Model();
+  if (model.SelectedCount() == 0) return false;
+  const int target = view_->InsertionIndexAt(pos);
+  return target == model.Count() || !model.IsSelected(target);
+}
+
+void ImageListActions::ThumbViewDragDrop(QPoint pos) {
+  if (!ThumbViewDragOver(pos)) return;
+  view_->Model().MoveSelected(view_->InsertionIndexAt(pos));
+  view_->ListChanged();
+  Refreshes();
+}
+
+void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
+  QStringList pictures;
+  for (const QString& path : paths) {
+    const QByteArray utf8 = path.toUtf8();
+    if (IsPictureFile(PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
+      pictures << path;
+    }
+  }
+  AddFiles(pictures);
+}
+
+void ImageListActions::AddFiles(const QStringList& files) {
+  AddFileList(*view_, *host_, files);
+  Refreshes();
+}
+
+void ImageListActions::PM_PrevClick() {
+  const ThumbListModel& model = view_->Model();
+  const int current = model.Current();
+  if (current < 0) return;
+  host_->ShowPicturePreview(PM_Prev->text(), Q(model.InfoText(current)),
+                            FrameIndexOf(model.LoadName(current)));
+}
+
+void ImageListActions::PM_R90Click(QAction* item) {
+  const int delta = item->property("Tag").toInt() == 0 ? -90 : 90;
+  const ThumbListModel& model = view_->Model();
+  if (model.SelectedCount() == 1) {
+    RotateEntry(model.Current(), delta);
+  } else if (model.SelectedCount() > 1) {
+    for (int j = 0; j < model.Count(); ++j) {
+      if (model.IsSelected(j)) RotateEntry(j, delta);
+    }
+  } else {
+    return;
+  }
+  view_->Repaint();
+  Refreshes();
+}
+
+void ImageListActions::PM_SelAllClick() {
+  view_->Model().SelectAll();
+  view_->Repaint();
+}
+
+void ImageListActions::PM_SelBackClick() {
+  ThumbListModel& model = view_->Model();
+  std::vector<int> unselected;
+  for (int j = 0; j < model.Count(); ++j) {
+    if (!model.IsSelected(j)) unselected.push_back(j);
+  }
+  model.BeginSelectionBatch();
+  for (int j : unselected) model.Select(j);
+  model.EndSelectionBatch();
+  view_->Repaint();
+}
+
+void ImageListActions::PM_SelNoneClick() {
+  view_->Model().DeselectAll();
+  view_->Repaint();
+}
+
+void ImageListActions::PM_PasteClick() {
+  const QStringList files = FilesOfMimeData(QApplication::clipboard()->mimeData());
+  if (!files.isEmpty()) AddFiles(files);
+}
+
+void ImageListActions::PM_DelSelClick() {
+  ThumbListModel& model = view_->Model();
+  if (model.SelectedCount() == 0) return;
+  if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip7")), host_->Text(QStringLiteral("MS_Info")))) return;
+  model.DeleteSelected();
+  model.DeselectAll();
+  view_->ListChanged();
+  UpdateListInfo();
+  Refreshes();
+}
+
+void ImageListActions::PM_DelAllClick() {
+  if (view_->Model().Count() == 0) return;
+  if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip6")), host_->Text(QStringLiteral("MS_Info")))) return;
+  view_->Clear();
+  UpdateListInfo();
+  Refreshes();
+}
+
+void ImageListActions::PM_ProClick() {
+  const ThumbListModel& model = view_->Model();
+  const int current = model.Current();
+  if (current < 0) return;
+  QCoreApplication::processEvents();
+  ShowEntryProperties(view_->window(), Q(model.InfoText(current)), FrameIndexOf(model.LoadName(current)));
+}
+
+void ImageListActions::Sort(bool ascending) {
+  ThumbListModel& model = view_->Model();
+  const int position = model.Current();
+  model.SortByBottomText(ascending);
+  if (position >= 0) model.Select(position);
+  view_->ListChanged();
+  Refreshes();
+}
+
+void ImageListActions::BtnAscendClick() { Sort(true); }
+void ImageListActions::BtnDescendClick() { Sort(false); }
+
+void ImageListActions::BtnOpenFilesClick() {
+  QCoreApplication::processEvents();
+  const QStringList files = host_->ChooseFiles(host_->CurPath(), host_->Text(QStringLiteral("MS_SelImage")));
+  if (files.isEmpty()) return;
+  host_->SetCurPath(QFileInfo(files.first()).absolutePath() + QLatin1Char('/'));
+  AddFiles(files);
+}
+
+void ImageListActions::BtnOpenFolderClick() {
+  QString start = host_->CurPath();
+  if (start.isEmpty() || !QFileInfo(start).isDir()) start.clear();
+  const QString folder = host_->ChooseFolder(start);
+  if (folder.isEmpty()) return;
+  host_->SetCurPath(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+  QCoreApplication::processEvents();
+  const QByteArray utf8 = folder.toUtf8();
+  QStringList files;
+  for (const auto& path : ScanFolder(PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
+    files << Q(Utf8FromPath(path));
+  }
+  AddFiles(files);
+}
+
+}  // namespace velliro

@@ -1,0 +1,92 @@
+// The thumbnail grid of the image list: draws the entries of its model with their
+// captions, selection frames and turned thumbnails, makes thumbnails lazily, and passes
+// mouse, key and drop input to the program's handlers.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QSize>
+
+#include "imagelist/thumb_geometry.h"
+#include "imagelist/thumb_list_model.h"
+
+namespace velliro {
+
+class ThumbnailLoader;
+class ThumbViewHandlers;
+
+class TThumbView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kDragMimeType = "application/x-velliro-thumbview";
+
+  explicit TThumbView(QWidget* parent = nullptr);
+  ~TThumbView() override;
+
+  ThumbListModel& Model() { return model_; }
+  const ThumbListModel& Model() const { return model_; }
+  void SetHandlers(ThumbViewHandlers* handlers) { handlers_ = handlers; }
+
+  // Call after entries were added, removed or reordered.
+  void ListChanged();
+  // Redraw now, e.g. after the selection or a rotation changed.
+  void Repaint();
+  // No repainting between these; EndUpdate repaints. They nest.
+  void BeginUpdate();
+  void EndUpdate();
+
+  // Clears the list and the thumbnail cache.
+  void Clear();
+
+  ThumbGrid Grid() const;
+  // Viewport coordinates.
+  int EntryAt(QPoint pos) const;
+  int InsertionIndexAt(QPoint pos) const;
+  QRect CellRectInViewport(int index) const;
+  void EnsureVisible(int index);
+
+  // Size of the thumbnail kept for entry i, 0 x 0 when not made.
+  QSize StoredThumbnailSize(int index) const;
+  // Makes entry i's thumbnail now when it is not made yet.
+  void LoadNow(int index);
+  ThumbnailLoader& Loader() { return *loader_; }
+
+  // A drag of the selected entries starts once the pointer moved the threshold with
+  // the left button down.
+  void ArmDrag(QPoint pos);
+  void EndDrag();
+  bool DragArmed() const { return drag_armed_; }
+
+  QString Hint() const;
+  QColor SelectionColor() const { return QColor(2, 127, 186); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void UpdateScrollRange();
+  void DrawCell(class QPainter& painter, int index, QPoint origin);
+  void OnThumbnailLoaded(const QString& load_name, QSize full_size);
+  void StartDrag();
+  bool MoveCurrentBy(int key);
+
+  ThumbListModel model_;
+  ThumbnailLoader* loader_;
+  ThumbViewHandlers* handlers_ = nullptr;
+  int update_lock_ = 0;
+  bool drag_armed_ = false;
+  QPoint drag_start_;
+};
+
+}  // namespace velliro

@@ -1,0 +1,117 @@
+#include "imagelist/thumbnail_loader.h"
+
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace velliro {
+
+namespace {
+// About 32 KB per thumbnail, so this bounds the cache near 64 MB whatever the list.
+constexpr int kCachedThumbnails = 2000;
+}  // namespace
+
+ThumbnailLoader::ThumbnailLoader(QSize box, QObject* parent)
+    : QObject(parent), box_(box), shared_(std::make_shared<Shared>()), pool_(new QThreadPool(this)) {
+  shared_->box = box;
+  pool_->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+  cache_.setMaxCost(kCachedThumbnails);
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.clear();
+  }
+  pool_->waitForDone();
+}
+
+ThumbnailLoader::State ThumbnailLoader::StateOf(const QString& load_name) const {
+  if (cache_.contains(load_name)) return State::Ready;
+  if (unreadable_.contains(load_name)) return State::Unreadable;
+  if (in_flight_.contains(load_name)) return State::Loading;
+  return State::Missing;
+}
+
+QImage ThumbnailLoader::Picture(const QString& load_name) const {
+  const QImage* image = cache_.object(load_name);
+  return image ? *image : QImage();
+}
+
+void ThumbnailLoader::Request(const QStringList& load_names) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    for (const QString& name : shared_->queue) in_flight_.remove(name);
+    shared_->queue.clear();
+    for (const QString& name : load_names) {
+      if (StateOf(name) != State::Missing) continue;
+      shared_->queue.push_back(name);
+      in_flight_.insert(name, true);
+    }
+  }
+  StartWorkers();
+}
+
+void ThumbnailLoader::StartWorkers() {
+  std::size_t queued = 0;
+  {
+    std::lock_guard lock(shared_->mutex);
+    queued = shared_->queue.size();
+  }
+  const int wanted = static_cast<int>(std::min<std::size_t>(queued, static_cast<std::size_t>(pool_->maxThreadCount())));
+  // Each worker drains the shared queue, so a few are enough however long it is.
+  for (int i = pool_->activeThreadCount(); i < wanted; ++i) {
+    std::shared_ptr<Shared> shared = shared_;
+    QPointer<ThumbnailLoader> self(this);
+    pool_->start([shared, self] {
+      for (;;) {
+        QString name;
+        {
+          std::lock_guard lock(shared->mutex);
+          if (shared->queue.empty()) return;
+          name = shared->queue.front();
+          shared->queue.pop_front();
+        }
+        Thumbnail thumbnail = MakeThumbnail(name, shared->box);
+        // The loader outlives its workers (it waits for them), so self stays valid.
+        QMetaObject::invokeMethod(
+            self.data(), [self, name, thumbnail] {
+              if (self) self->Deliver(name, thumbnail);
+            },
+            Qt::QueuedConnection);
+      }
+    });
+  }
+}
+
+void ThumbnailLoader::Deliver(const QString& load_name, const Thumbnail& thumbnail) {
+  if (!in_flight_.remove(load_name)) return;  // cleared meanwhile
+  if (thumbnail.image.isNull()) {
+    unreadable_.insert(load_name, true);
+  } else {
+    cache_.insert(load_name, new QImage(thumbnail.image));
+  }
+  emit Loaded(load_name, thumbnail.full_size);
+}
+
+void ThumbnailLoader::LoadNow(const QString& load_name) {
+  if (cache_.contains(load_name) || unreadable_.contains(load_name)) return;
+  in_flight_.insert(load_name, true);
+  Deliver(load_name, MakeThumbnail(load_name, box_));
+}
+
+void ThumbnailLoader::Clear() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.clear();
+  }
+  cache_.clear();
+  unreadable_.clear();
+  in_flight_.clear();
+}
+
+void ThumbnailLoader::WaitForIdle() { pool_->waitForDone(); }
+
+}  // namespace velliro

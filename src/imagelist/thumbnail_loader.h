@@ -1,0 +1,66 @@
+// Makes thumbnails off the user-interface thread and keeps the recent ones. Requests
+// that are no longer wanted (scrolled away) are dropped before they are started.
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "imagelist/thumbnail_maker.h"
+
+class QThreadPool;
+
+namespace velliro {
+
+class ThumbnailLoader : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class State { Missing, Loading, Ready, Unreadable };
+
+  explicit ThumbnailLoader(QSize box, QObject* parent = nullptr);
+  ~ThumbnailLoader() override;
+
+  State StateOf(const QString& load_name) const;
+  // The cached picture; null when not ready.
+  QImage Picture(const QString& load_name) const;
+
+  // The names to make next, most wanted first; replaces every earlier request that
+  // has not started yet.
+  void Request(const QStringList& load_names);
+  // Makes the thumbnail on this thread unless it is cached.
+  void LoadNow(const QString& load_name);
+  void Clear();
+  // Waits until no worker is running (for tests and shutdown).
+  void WaitForIdle();
+
+ signals:
+  // A thumbnail was made (or found unreadable); full_size is 0 x 0 when unreadable.
+  void Loaded(const QString& load_name, QSize full_size);
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::deque<QString> queue;
+    QSize box;
+  };
+  void StartWorkers();
+  void Deliver(const QString& load_name, const Thumbnail& thumbnail);
+
+  QSize box_;
+  std::shared_ptr<Shared> shared_;
+  QThreadPool* pool_;
+  QCache<QString, QImage> cache_;
+  QHash<QString, bool> unreadable_;
+  QHash<QString, bool> in_flight_;
+};
+
+}  // namespace velliro

@@ -1,0 +1,224 @@
+// The list entries and their selection, without a window.
+#include <QTest>
+
+#include "imagelist/entry_slots.h"
+#include "imagelist/thumb_list_model.h"
+
+using namespace velliro;
+
+namespace {
+
+// A list of one-frame entries named by single letters ("A.png" ...).
+ThumbListModel Letters(const std::string& letters) {
+  ThumbListModel model;
+  for (char c : letters) {
+    const int i = model.Append();
+    const ThumbEntry e = MakeThumbEntry(std::string("/p/") + c + ".png", 0, 1);
+    model.SetLoadName(i, e.load_name);
+    model.SetBottomText(i, e.bottom);
+    model.SetInfoText(i, e.info);
+    model.SetTag(i, e.tag);
+  }
+  return model;
+}
+
+QString Order(const ThumbListModel& model) {
+  QString text;
+  for (int i = 0; i < model.Count(); ++i) text += QChar(model.BottomText(i).front());
+  return text;
+}
+
+QString Selected(const ThumbListModel& model) {
+  QString text;
+  for (int i : model.Selection()) text += QChar(model.BottomText(i).front());
+  return text;
+}
+
+void SelectLetters(ThumbListModel& model, const QString& letters) {
+  model.BeginSelectionBatch();
+  for (QChar c : letters) model.Select(c.toLatin1() - 'A');
+  model.EndSelectionBatch();
+}
+
+}  // namespace
+
+class ThumbListModelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void EntrySlots_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("one frame") << "/pics/a.png" << 0 << 1 << "/pics/a.png::0" << "a.png0000" << 0 << "a.png";
+    QTest::newRow("first of three") << "/pics/b.tif" << 0 << 3 << "/pics/b.tif::0" << "b.tif0000" << 1000 << "1 - b.tif";
+    QTest::newRow("third of three") << "/pics/b.tif" << 2 << 3 << "/pics/b.tif::2" << "b.tif0002" << 3000 << "3 - b.tif";
+    QTest::newRow("twelfth of twelve") << "/g/m.gif" << 11 << 12 << "/g/m.gif::11" << "m.gif0011" << 12000 << "12 - m.gif";
+    QTest::newRow("windows name") << "D:\\pics\\scan.tif" << 2 << 5 << "D:\\pics\\scan.tif::2" << "scan.tif0002" << 3000 << "3 - scan.tif";
+    QTest::newRow("unicode name") << "/图片/照片.jpg" << 0 << 1 << "/图片/照片.jpg::0" << "照片.jpg0000" << 0 << "照片.jpg";
+  }
+  void EntrySlots() {
+    QFETCH(QString, path);
+    QFETCH(int, k);
+    QFETCH(int, frames);
+    QFETCH(QString, load);
+    QFETCH(QString, bottom);
+    QFETCH(int, tag);
+    QFETCH(QString, caption);
+    const ThumbEntry e = MakeThumbEntry(path.toStdString(), k, frames);
+    QCOMPARE(QString::fromStdString(e.load_name), load);
+    QCOMPARE(QString::fromStdString(e.bottom), bottom);
+    QCOMPARE(QString::fromStdString(e.info), path);
+    QCOMPARE(e.tag, tag);
+    QCOMPARE(QString::fromStdString(CaptionOf(e.bottom, e.tag)), caption);
+    // A turn changes the angle, never the caption.
+    QCOMPARE(QString::fromStdString(CaptionOf(e.bottom, RotatedTag(e.tag, -90))), caption);
+  }
+
+  void ReadersTakeEntriesAndEndPastTheLastOne() {
+    ThumbListModel model;
+    const int i = model.Append();
+    model.SetInfoText(i, "/pics/b.tif");
+    model.SetLoadName(i, "/pics/b.tif::2");
+    model.SetTag(i, 3270);
+    model.RecordFullSize("/pics/b.tif::2", {640, 480});
+
+    const ImageEntry e = model.Entry(0);
+    QCOMPARE(QString::fromStdString(e.file.string()), QString("/pics/b.tif"));
+    QCOMPARE(e.frame, 2);
+    QCOMPARE(e.angle, 270);
+    QCOMPARE(e.width, 640);
+    QCOMPARE(e.height, 480);
+
+    for (int bad : {1, 7, -1}) {
+      const ImageEntry end = model.Entry(bad);
+      QVERIFY(end.file.empty());
+      QCOMPARE(end.frame, 0);
+      QCOMPARE(end.angle, 0);
+      QCOMPARE(model.Tag(bad), -1);
+      QVERIFY(model.BottomText(bad).empty());
+      QVERIFY(model.InfoText(bad).empty());
+    }
+    // A number after "::" that is not one reads as frame 0; a size is not known yet.
+    model.SetLoadName(0, "/pics/b.tif::ab");
+    QCOMPARE(model.Entry(0).frame, 0);
+    QCOMPARE(model.Entry(0).width, 0);
+
+    // The snapshot does not follow later edits.
+    const ImageEntryVector snapshot = model.Snapshot();
+    model.Clear();
+    QCOMPARE(snapshot.Count(), 1);
+    QCOMPARE(snapshot.Entry(0).angle, 270);
+  }
+
+  void Turning_data() {
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("result");
+    QTest::newRow("clockwise from 0") << 0 << -90 << 270;
+    QTest::newRow("clockwise again") << 270 << -90 << 180;
+    QTest::newRow("clockwise from 90") << 90 << -90 << 0;
+    QTest::newRow("counter-clockwise from 270") << 270 << 90 << 0;
+    QTest::newRow("counter-clockwise from 0") << 0 << 90 << 90;
+    QTest::newRow("frame ordinal kept") << 2000 << -90 << 2270;
+    QTest::newRow("frame ordinal kept, wrapping up") << 12270 << 90 << 12000;
+  }
+  void Turning() {
+    QFETCH(int, tag);
+    QFETCH(int, delta);
+    QTEST(RotatedTag(tag, delta), "result");
+  }
+
+  void SelectionBatchesAndCurrentEntry() {
+    ThumbListModel model = Letters("ABCDE");
+    QCOMPARE(model.Current(), -1);
+    model.Select(2);  // outside a batch: the only one, and current
+    model.Select(4);
+    QCOMPARE(Selected(model), QString("E"));
+    QCOMPARE(model.Current(), 4);
+
+    SelectLetters(model, "DBA");  // kept in call order, the last current
+    QCOMPARE(Selected(model), QString("DBA"));
+    QCOMPARE(model.Current(), 0);
+    QVERIFY(model.IsSelected(3) && !model.IsSelected(4));
+    model.Select(0);  // already current: nothing changes
+    QCOMPARE(Selected(model), QString("DBA"));
+
+    model.BeginSelectionBatch();
+    model.Select(9);  // a bad index is ignored
+    model.EndSelectionBatch();
+    QCOMPARE(model.SelectedCount(), 0);
+    QCOMPARE(model.Current(), -1);
+
+    model.SelectAll();
+    QCOMPARE(model.SelectedCount(), 5);
+    QCOMPARE(model.Current(), 4);
+
+    SelectLetters(model, "BD");
+    model.DeleteSelected();
+    QCOMPARE(Order(model), QString("ACE"));
+    QCOMPARE(model.SelectedCount(), 0);
+    QVERIFY(!model.IsSelected(1));
+  }
+
+  void ToggleSelectionKeepsOrder() {
+    QCOMPARE(ToggleSelection({1, 3}, 1), std::vector<int>({3}));
+    QCOMPARE(ToggleSelection({1, 3}, 0), std::vector<int>({1, 3, 0}));
+    QCOMPARE(ToggleSelection({}, 2), std::vector<int>({2}));
+    QCOMPARE(ToggleSelection({2}, 2), std::vector<int>());
+  }
+
+  void BlockMoves_data() {
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("B onto D") << "B" << 3 << "ACBDE" << "B";
+    QTest::newRow("B past the end") << "B" << 5 << "ACDEB" << "B";
+    QTest::newRow("B and D onto A") << "DB" << 0 << "BDACE" << "B";
+    QTest::newRow("A and E onto C") << "AE" << 2 << "BAECD" << "A";
+    QTest::newRow("D back to the front") << "D" << 0 << "DABCE" << "D";
+  }
+  void BlockMoves() {
+    QFETCH(QString, selected);
+    QFETCH(int, target);
+    ThumbListModel model = Letters("ABCDE");
+    SelectLetters(model, selected);
+    model.MoveSelected(target);
+    QTEST(Order(model), "order");
+    // The block stays selected, in index order, its first entry current.
+    QFETCH(QString, current);
+    QCOMPARE(QString(QChar(model.BottomText(model.Current()).front())), current);
+    QString expected = selected;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(Selected(model), expected);
+  }
+
+  void SortingByBottomText() {
+    ThumbListModel model;
+    for (const char* name : {"b.png0000", "A.png0000", "img2.jpg0000", "a.png0000", "img10.jpg0000", "img1.jpg0000"}) {
+      model.SetBottomText(model.Append(), name);
+    }
+    model.SortByBottomText(true);
+    const auto at = [&](int i) { return QString::fromStdString(model.BottomText(i)); };
+    // A and a are equal in this order and may come either way round.
+    QCOMPARE(QStringList({at(0), at(1)}).join(',').toLower(), QString("a.png0000,a.png0000"));
+    QCOMPARE(at(2), QString("b.png0000"));
+    // No natural number order; a prefix sorts first.
+    QCOMPARE(QStringList({at(3), at(4), at(5)}), QStringList({"img1.jpg0000", "img10.jpg0000", "img2.jpg0000"}));
+    model.SortByBottomText(false);
+    QCOMPARE(at(0), QString("img2.jpg0000"));
+    QCOMPARE(at(3), QString("b.png0000"));
+
+    QVERIFY(CompareBottomTexts("_x", "ax") > 0);  // '_' lies above 'A'..'Z', below 'a'
+    QVERIFY(CompareBottomTexts("[", "z") > 0);    // 'z' is taken as 'Z'
+    QCOMPARE(CompareBottomTexts("Abc", "aBC"), 0);
+  }
+};
+
+QTEST_MAIN(ThumbListModelTest)
+#include "thumb_list_model_uitest.moc"
