@@ -64,6 +64,29 @@ TEST(ConversionRunTest, WorkedExampleEndToEnd) {
     ExpectPlaced(pages[0].images[1], 100, 100, c.second, why);
     ExpectPlaced(pages[0].images[2], 166, 414, c.third, why);
   }
+
+  // The quality decides the pixels kept, also for the JPEG read shrunk on load.
+  struct QualityCase {
+    int quality;
+    int sizes[3][2];
+  };
+  const QualityCase qualities[] = {
+      {0, {{269, 202}, {100, 100}, {157, 393}}},
+      {100, {{400, 300}, {100, 100}, {200, 500}}},
+  };
+  for (const QualityCase& c : qualities) {
+    PageSettings settings = TwoByTwoA4();
+    settings.quality = c.quality;
+    const fs::path pdf = dir / ("quality" + std::to_string(c.quality) + ".pdf");
+    RunConversion(entries, settings, pdf);
+    const auto pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].images.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(pages[0].images[i].pixel_width, c.sizes[i][0]) << "quality " << c.quality;
+      EXPECT_EQ(pages[0].images[i].pixel_height, c.sizes[i][1]) << "quality " << c.quality;
+    }
+  }
 }
 
 TEST(ConversionRunTest, PagesBreakEveryRowsTimesColumnsAndCarryTheirNumbers) {
