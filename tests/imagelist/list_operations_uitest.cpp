@@ -1,0 +1,371 @@
+// Selecting, turning, moving, sorting, deleting and clearing on a live thumbnail view.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "imagelist/entry_properties_dialog.h"
+#include "imagelist/entry_slots.h"
+#include "imagelist/image_list_actions.h"
+#include "imagelist/thumb_view.h"
+#include "imagelist/fake_list_host.h"
+
+using namespace velliro;
+using velliro::test::FakeListHost;
+
+class ListOperationsTest : public QObject {
+  Q_OBJECT
+
+  FakeListHost* host = nullptr;
+  TThumbView* view = nullptr;
+  ImageListActions* actions = nullptr;
+
+  // Entries A.png, B.png ... in /nowhere (thumbnails unreadable, which is fine here).
+  void Fill(const QString& letters) {
+    for (QChar c : letters) {
+      const ThumbEntry e = MakeThumbEntry("/nowhere/" + QString(c).toStdString() + ".png", 0, 1);
+      ThumbListModel& m = view->Model();
+      const int i = m.Append();
+      m.SetLoadName(i, e.load_name);
+      m.SetBottomText(i, e.bottom);
+      m.SetInfoText(i, e.info);
+      m.SetTag(i, e.tag);
+    }
+    view->ListChanged();
+  }
+  QPoint Centre(int index) const { return view->CellRectInViewport(index).center(); }
+  QPoint EmptySpace() const { return QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2); }
+  QString Letter(int index) const { return index < 0 ? QString("-") : QString(QChar(view->Model().BottomText(index).front())); }
+  QString Order() const {
+    QString s;
+    for (int i = 0; i < view->Model().Count(); ++i) s += Letter(i);
+    return s;
+  }
+  QString Selected() const {
+    QString s;
+    for (int i : view->Model().Selection()) s += Letter(i);
+    return s;
+  }
+  void CloseMenu() { actions->PopupMenu1->close(); }
+
+  // Clicks described as "B", "^D" (Ctrl), "+E" (Shift), "!C" (right button), "_" (empty space).
+  void Clicks(const QString& steps) {
+    for (const QString& step : steps.split(',', Qt::SkipEmptyParts)) {
+      Qt::KeyboardModifiers mods;
+      Qt::MouseButton button = Qt::LeftButton;
+      QString target = step;
+      if (target.startsWith('^')) mods = Qt::ControlModifier;
+      if (target.startsWith('+')) mods = Qt::ShiftModifier;
+      if (target.startsWith('!')) button = Qt::RightButton;
+      if (mods != Qt::NoModifier || button != Qt::LeftButton) target = target.mid(1);
+      const QPoint at = target == "_" ? EmptySpace() : Centre(target.at(0).toLatin1() - 'A');
+      QTest::mouseClick(view->viewport(), button, mods, at);
+      CloseMenu();
+    }
+  }
+
+ private slots:
+  void init() {
+    host = new FakeListHost;
+    view = new TThumbView;
+    view->resize(560, 346);
+    actions = new ImageListActions(view, host, view);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+  }
+  void cleanup() {
+    delete view;
+    delete host;
+    QApplication::clipboard()->clear();
+  }
+
+  void MouseSelection_data() {
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("plain click") << "B" << "B" << "B";
+    QTest::newRow("Ctrl toggles in selection order") << "B,^D,^A" << "BDA" << "A";
+    QTest::newRow("Ctrl on a selected one takes it out") << "B,^D,^B" << "D" << "D";
+    QTest::newRow("Ctrl on the only one leaves none") << "B,^B" << "" << "-";
+    QTest::newRow("Shift range") << "C,+E" << "CDE" << "E";
+    QTest::newRow("Shift ranges from the first selected") << "C,+E,+A" << "ABC" << "C";
+    QTest::newRow("Shift after Ctrl uses selection order") << "D,^B,+E" << "DE" << "E";
+    QTest::newRow("Shift with nothing selected is a click") << "+C" << "C" << "C";
+    QTest::newRow("plain click on a selected one keeps all") << "A,^B,^C,B" << "ABC" << "C";
+    QTest::newRow("click on empty space") << "A,^B,_" << "" << "-";
+    QTest::newRow("right-click takes an unselected one") << "A,^B,!D" << "D" << "D";
+    QTest::newRow("right-click on a selected one keeps") << "A,^B,!A" << "AB" << "B";
+    QTest::newRow("right-click on empty space keeps") << "A,^B,!_" << "AB" << "B";
+  }
+  void MouseSelection() {
+    Fill("ABCDE");
+    QFETCH(QString, clicks);
+    Clicks(clicks);
+    QTEST(Selected(), "selected");
+    QTEST(Letter(view->Model().Current()), "current");
+  }
+
+  void MenuStatesWhenItOpens() {
+    const auto states = [&] {
+      QString s;
+      for (QAction* a : {actions->PM_Prev, actions->PM_R90, actions->PM_R270, actions->PM_SelAll,
+                         actions->PM_SelBack, actions->PM_SelNone, actions->PM_Paste, actions->PM_DelSel,
+                         actions->PM_DelAll, actions->PM_Pro}) {
+        s += a->isEnabled() ? '1' : '0';
+      }
+      return s;
+    };
+    // Items: Prev R90 R270 SelAll SelBack SelNone Paste DelSel DelAll Pro.
+    QCOMPARE(states(), QString("1111111111"));  // all start enabled
+    Clicks("!_");
+    QCOMPARE(states(), QString("0000000000"));  // empty list, text-free clipboard
+    Fill("ABC");
+    Clicks("!B");
+    QCOMPARE(states(), QString("1111110111"));
+    Clicks("A,^C,!_");
+    QCOMPARE(states(), QString("0111110110"));
+    Clicks("_,!_");
+    QCOMPARE(states(), QString("0001100010"));
+    actions->PM_SelAllClick();
+    Clicks("!A");
+    QCOMPARE(states(), QString("0110110110"));
+
+    // Paste follows the clipboard: a file list enables it, text does not.
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile("/tmp/x.png")});
+    QApplication::clipboard()->setMimeData(files);
+    actions->UpdateMenuStates();
+    QVERIFY(actions->PM_Paste->isEnabled());
+    QApplication::clipboard()->setText("/tmp/x.png");
+    actions->UpdateMenuStates();
+    QVERIFY(!actions->PM_Paste->isEnabled());
+  }
+
+  void DoubleClickAndAltAFollowTheLastMenu() {
+    Fill("ABCD");
+    // Two selected when the menu opened: preview disabled until it opens again.
+    Clicks("A,^B,!A");
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(2));
+    QCOMPARE(Selected(), QString("C"));
+    QVERIFY(host->previews.isEmpty());
+
+    Clicks("!C");
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(3));
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/D.png|0")}));
+
+    // Double click on one of several selected previews the last of the selection.
+    host->previews.clear();
+    Clicks("B,^A");
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(1));
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/A.png|0")}));
+
+    // Alt+A selects all only when "select all" was enabled at the last opening.
+    actions->PM_SelAllClick();
+    Clicks("!A");  // everything selected: select all disabled
+    Clicks("_,B");
+    QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(Selected(), QString("B"));
+    Clicks("!B");
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Selected(), QString("B"));
+    QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(Selected(), QString("ABCD"));
+    QCOMPARE(Letter(view->Model().Current()), QString("D"));
+  }
+
+  void InvertSelection_data() {
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("some") << "B,^D" << "ACE" << "E";
+    QTest::newRow("none") << "_" << "ABCDE" << "E";
+  }
+  void InvertSelection() {
+    Fill("ABCDE");
+    QFETCH(QString, clicks);
+    Clicks(clicks);
+    actions->PM_SelBackClick();
+    QTEST(Selected(), "selected");
+    QTEST(Letter(view->Model().Current()), "current");
+    actions->PM_SelAllClick();
+    actions->PM_SelBackClick();
+    QCOMPARE(Selected(), QString());
+  }
+
+  void TurningSelectedEntries() {
+    Fill("ABC");
+    view->Model().SetTag(1, 2000);  // as if from a multi-frame file
+    Clicks("B");
+    actions->PM_R90->trigger();
+    QCOMPARE(view->Model().Tag(1), 2270);
+    Clicks("A,^C");
+    actions->PM_R90->trigger();
+    actions->PM_R90->trigger();
+    QCOMPARE(view->Model().Tag(0), 180);
+    QCOMPARE(view->Model().Tag(2), 180);
+    actions->PM_R270->trigger();
+    QCOMPARE(view->Model().Tag(0), 270);
+    QCOMPARE(view->Model().Tag(1), 2270);
+    QCOMPARE(host->refreshes, 4);
+    Clicks("_");
+    actions->PM_R90->trigger();  // nothing selected: nothing turns, no refresh
+    QCOMPARE(host->refreshes, 4);
+  }
+
+  void DeleteAndClearAsk() {
+    Fill("ABCDE");
+    Clicks("B,^D");
+    host->answer = false;
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(host->questions, QStringList({"Delete selected?"}));
+    QCOMPARE(Order(), QString("ABCDE"));
+    QCOMPARE(host->refreshes, 0);
+
+    host->answer = true;
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(Order(), QString("ACE"));
+    QCOMPARE(Selected(), QString());
+    QCOMPARE(host->list_info, QString("3 pictures, Convert them."));
+    QCOMPARE(host->refreshes, 1);
+
+    QTest::keyClick(view, Qt::Key_Delete);  // nothing selected: no question
+    QCOMPARE(host->questions.size(), 2);
+
+    host->answer = false;
+    actions->PM_DelAllClick();
+    QCOMPARE(host->questions.last(), QString("Clear all?"));
+    QCOMPARE(Order(), QString("ACE"));
+    host->answer = true;
+    actions->PM_DelAllClick();
+    QCOMPARE(Order(), QString());
+    QCOMPARE(host->list_info, QString("0 pictures, Add some."));
+    QCOMPARE(host->refreshes, 2);
+    actions->PM_DelAllClick();  // empty list: no question
+    QCOMPARE(host->questions.size(), 4);
+  }
+
+  void MovingByDragAndDrop_data() {
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("onto");  // a letter's cell, or ">" right of the last entry
+    QTest::addColumn<QString>("order");
+    QTest::newRow("B onto D") << "B" << "D" << "ACBDE";
+    QTest::newRow("B past the end") << "B" << ">" << "ACDEB";
+    QTest::newRow("B and D onto A") << "B,^D" << "A" << "BDACE";
+  }
+  void MovingByDragAndDrop() {
+    Fill("ABCDE");
+    QFETCH(QString, clicks);
+    QFETCH(QString, onto);
+    Clicks(clicks);
+    const QPoint at = onto == ">" ? view->CellRectInViewport(4).center() + QPoint(86, 0)
+                                  : Centre(onto.at(0).toLatin1() - 'A');
+    QVERIFY(actions->ThumbViewDragOver(at));
+    actions->ThumbViewDragDrop(at);
+    QTEST(Order(), "order");
+    QCOMPARE(Letter(view->Model().Current()), QString(clicks.at(0)));
+    QCOMPARE(host->refreshes, 1);
+  }
+
+  void DropOntoTheSelectionIsRefused() {
+    Fill("ABCDE");
+    Clicks("B,^C");
+    QVERIFY(!actions->ThumbViewDragOver(Centre(2)));
+    actions->ThumbViewDragDrop(Centre(2));
+    QCOMPARE(Order(), QString("ABCDE"));
+    Clicks("_");
+    QVERIFY(!actions->ThumbViewDragOver(Centre(0)));  // nothing to move
+    QCOMPARE(host->refreshes, 0);
+  }
+
+  void DragStartsOnlyAfterTenPixels() {
+    Fill("ABC");
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Centre(0));
+    QVERIFY(view->DragArmed());
+    QMouseEvent move(QEvent::MouseMove, QPointF(Centre(0) + QPoint(5, 4)), view->viewport()->mapToGlobal(QPointF(Centre(0) + QPoint(5, 4))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(view->DragArmed());  // 9 pixels: not yet
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Centre(0));
+    QVERIFY(!view->DragArmed());
+  }
+
+  void SortingKeepsThePositionSelected() {
+    ThumbListModel& m = view->Model();
+    for (const char* name : {"/x/b.png", "/y/A.png", "/z/c.png"}) {
+      const ThumbEntry e = MakeThumbEntry(name, 0, 1);
+      const int i = m.Append();
+      m.SetBottomText(i, e.bottom);
+      m.SetInfoText(i, e.info);
+      m.SetLoadName(i, e.load_name);
+    }
+    view->ListChanged();
+    Clicks("C,^A");  // current is position 0
+    actions->BtnDescendClick();
+    QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/z/c.png"));
+    QCOMPARE(QString::fromStdString(m.InfoText(2)), QString("/y/A.png"));
+    QCOMPARE(m.Selection(), std::vector<int>({0}));
+    actions->BtnAscendClick();
+    QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/y/A.png"));
+    QCOMPARE(m.Selection(), std::vector<int>({0}));
+    QCOMPARE(host->refreshes, 2);
+  }
+
+  void HintShowsTheFullPath() {
+    Fill("AB");
+    QTest::mouseMove(view->viewport(), Centre(1));
+    QCOMPARE(view->Hint(), QString("/nowhere/B.png"));
+    QTest::mouseMove(view->viewport(), EmptySpace());
+    QCOMPARE(view->Hint(), QString());
+  }
+
+  void SelectionFrameIsDrawnAroundTheWholeCell() {
+    Fill("AB");
+    Clicks("B");
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect a = view->CellRectInViewport(0);
+    const QRect b = view->CellRectInViewport(1);
+    const QRgb frame = view->SelectionColor().rgb();
+    // Left edge beside the caption strip, bottom edge under it.
+    QCOMPARE(shot.pixel(b.left() - 1, b.bottom() - 5), frame);
+    QCOMPARE(shot.pixel(b.center().x(), b.bottom() + 2), frame);
+    QCOMPARE(shot.pixel(b.right() + 2, b.top() + 3), frame);
+    QCOMPARE(shot.pixel(a.left() - 1, a.bottom() - 5), qRgb(255, 255, 255));
+  }
+
+  void KeysOpenTheDialogAndPaste() {
+    Fill("A");
+    host->cur_path = "/start/";
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(host->dialog_start, QString("/start/"));
+    QCOMPARE(host->dialog_title, QString("Add pictures"));
+    QCOMPARE(host->busy_begun, 0);  // cancelled
+
+    // Text on the clipboard: Ctrl+V does nothing, not even an empty batch.
+    QApplication::clipboard()->setText("/nowhere/B.png");
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(host->busy_begun, 0);
+    QCOMPARE(view->Model().Count(), 1);
+  }
+
+  void PreviewAndPropertiesOfTheCurrentEntry() {
+    Fill("AB");
+    actions->PM_PrevClick();  // no current entry
+    QVERIFY(host->previews.isEmpty());
+    view->Model().SetLoadName(1, "/nowhere/B.png::3");
+    Clicks("B");
+    actions->PM_PrevClick();
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/B.png|3")}));
+    actions->PM_ProClick();
+    auto* dialog = view->findChild<EntryPropertiesDialog*>();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->Field("Path").endsWith("B.png"));
+    QCOMPARE(dialog->Field("Frame"), QString("4"));
+    dialog->close();
+  }
+};
+
+QTEST_MAIN(ListOperationsTest)
+#include "list_operations_uitest.moc"
