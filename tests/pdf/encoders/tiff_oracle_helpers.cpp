@@ -64,17 +64,27 @@ std::optional<std::vector<std::uint8_t>> DecodeFax(const std::vector<std::uint8_
   });
 }
 
+namespace {
+
+void SetByteRowFields(TIFF* tif, std::size_t size, std::uint16_t compression) {
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(size));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1u);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> DecodeLzw(const std::vector<std::uint8_t>& data, std::size_t size) {
-  return RoundTrip(data, size, [&](TIFF* tif) {
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(size));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1u);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1u);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  });
+  return RoundTrip(data, size, [&](TIFF* tif) { SetByteRowFields(tif, size, COMPRESSION_LZW); });
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeRunLength(const std::vector<std::uint8_t>& data, std::size_t size) {
+  return RoundTrip(data, size, [&](TIFF* tif) { SetByteRowFields(tif, size, COMPRESSION_PACKBITS); });
 }
 
 }  // namespace velliro::testing

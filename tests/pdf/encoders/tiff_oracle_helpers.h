@@ -18,4 +18,8 @@ std::optional<std::vector<std::uint8_t>> DecodeFax(const std::vector<std::uint8_
 // Decodes LZW data back to `size` bytes. Empty when libtiff reports an error.
 std::optional<std::vector<std::uint8_t>> DecodeLzw(const std::vector<std::uint8_t>& data, std::size_t size);
 
+// Decodes run-length data back to `size` bytes (at least 1) through libtiff's PackBits
+// decoder, which reads RunLengthDecode data alike up to the end byte 128.
+std::optional<std::vector<std::uint8_t>> DecodeRunLength(const std::vector<std::uint8_t>& data, std::size_t size);
+
 }  // namespace velliro::testing
