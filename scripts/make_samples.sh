@@ -19,9 +19,10 @@ colourise() { # in.v out
   vips copy "$WORK/fc.v" "$2" --interpretation srgb
 }
 
-photo_rings() {
-  vips zone "$WORK/zone.v" 1600 1200 --uchar
-  colourise "$WORK/zone.v" "$OUT/01-rings.jpg[Q=90]"
+photo_cells() {
+  vips worley "$WORK/worley.v" 1600 1200 --cell-size 160 --seed 3
+  vips scale "$WORK/worley.v" "$WORK/cells.v"
+  colourise "$WORK/cells.v" "$OUT/01-cells.jpg[Q=90]"
 }
 
 photo_clouds() {
@@ -93,7 +94,7 @@ png_with_alpha() {
   vips copy "$WORK/rgba.v" "$OUT/05-disc-transparent.png" --interpretation srgb
 }
 
-photo_rings
+photo_cells
 photo_clouds
 photo_sideways
 scan_pages

@@ -29,7 +29,6 @@ int Convert(const CliOptions& options, std::ostream& err, bool err_is_terminal) 
   PictureListOptions list_options;
   list_options.keep_order = options.keep_order;
   list_options.rotate = options.rotate;
-  list_options.strict = options.strict;
   list_options.warning = [&progress](const std::string& message) { progress.Warn(message); };
   const ImageEntryVector entries(BuildPictureList(options.pictures, list_options));
   if (entries.Count() == 0) throw UsageError("no pictures found in the given files and folders");
@@ -42,8 +41,7 @@ int Convert(const CliOptions& options, std::ostream& err, bool err_is_terminal) 
     return true;
   };
   run.warning = [&progress](const ImageEntry& entry, const std::string& reason) {
-    progress.Warn("cannot read " + Describe(entry) + ": " + OneLine(reason) +
-                  "; its cell stays empty");
+    progress.Warn(Describe(entry) + " left empty: " + OneLine(reason));
   };
   RunConversion(entries, options.settings, options.output, run);
   progress.Finish();

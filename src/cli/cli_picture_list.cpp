@@ -8,7 +8,6 @@
 #include "cli/cli_option_values.h"
 #include "imaging/format_table.h"
 #include "imaging/scan_folder.h"
-#include "layout/core/conversion_run.h"
 
 namespace velliro {
 namespace {
@@ -98,12 +97,6 @@ void SortItems(std::vector<PictureItem>& items) {
   });
 }
 
-void Unreadable(const PictureItem& item, const PictureListOptions& options) {
-  const std::string message = "cannot read '" + item.file.string() + "'";
-  if (options.strict) throw UnreadablePicture(message);
-  if (options.warning) options.warning(message + ", skipped");
-}
-
 }  // namespace
 
 std::vector<ImageEntry> BuildPictureList(const std::vector<std::string>& pictures,
@@ -113,20 +106,18 @@ std::vector<ImageEntry> BuildPictureList(const std::vector<std::string>& picture
 
   std::vector<ImageEntry> entries;
   for (const PictureItem& item : items) {
-    const int frames = FrameCount(item.file);
-    if (frames <= 0) {
-      Unreadable(item, options);
-      continue;
-    }
+    // A file whose frames cannot be counted still gets its entry: the conversion then
+    // warns about it once and leaves its cell empty (or fails in strict mode).
+    const int counted = FrameCount(item.file);
     if (item.frame) {
-      if (*item.frame >= frames) {
-        throw UsageError("'" + item.argument + "': the file has " + std::to_string(frames) +
-                         (frames == 1 ? " frame" : " frames") + ", numbered from 0");
+      if (counted > 0 && *item.frame >= counted) {
+        throw UsageError("'" + item.argument + "': the file has " + std::to_string(counted) +
+                         (counted == 1 ? " frame" : " frames") + ", numbered from 0");
       }
       entries.push_back({item.file, *item.frame, options.rotate, 0, 0});
       continue;
     }
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < std::max(counted, 1); ++frame) {
       entries.push_back({item.file, frame, options.rotate, 0, 0});
     }
   }

@@ -12,8 +12,7 @@ namespace velliro {
 struct PictureListOptions {
   bool keep_order = false;  // keep the order of the arguments instead of sorting by path
   int rotate = 0;           // the angle of every entry
-  bool strict = false;      // an unreadable file fails instead of being skipped
-  // One line per file that is skipped (unreadable, or not a picture by its name).
+  // One line per file that is skipped because its name is not that of a picture.
   std::function<void(const std::string& message)> warning;
 };
 
@@ -22,8 +21,9 @@ struct PictureListOptions {
 // them (arguments naming the same file keep their order among themselves); with it the
 // arguments keep
 // their order and each folder's pictures are sorted among themselves.
-// Throws UsageError for an argument that names nothing, or a frame the file does not have;
-// in strict mode UnreadablePicture for a file whose frames cannot be counted.
+// A file whose frames cannot be counted gives one entry, so that the conversion reports it
+// and keeps its cell. Throws UsageError for an argument that names nothing, or a frame the
+// file does not have.
 std::vector<ImageEntry> BuildPictureList(const std::vector<std::string>& pictures,
                                          const PictureListOptions& options);
 

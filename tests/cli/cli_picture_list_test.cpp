@@ -7,7 +7,6 @@
 
 #include "cli/cli_option_values.h"
 #include "cli_fixture_helpers.h"
-#include "layout/core/conversion_run.h"
 
 namespace velliro {
 namespace {
@@ -90,14 +89,12 @@ TEST_F(CliPictureListTest, FolderGivesItsOwnPicturesOnly) {
 TEST_F(CliPictureListTest, ArgumentsThatAreNoPicture) {
   test::WriteBytes(dir / "notes.txt", "text");
   test::WriteBytes(dir / "broken.tif", "II*\0garbage");
-  EXPECT_EQ(Describe(Build({"notes.txt", "b.jpg", "broken.tif"}), dir), "b.jpg:0@0 ");
-  ASSERT_EQ(warnings.size(), 2u);
+  // The unreadable picture keeps its place; the conversion warns about it.
+  EXPECT_EQ(Describe(Build({"notes.txt", "broken.tif", "b.jpg", "broken.tif::2"}), dir),
+            "b.jpg:0@0 broken.tif:0@0 broken.tif:2@0 ");
+  ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("notes.txt"), std::string::npos) << warnings[0];
-  EXPECT_NE(warnings[1].find("broken.tif"), std::string::npos) << warnings[1];
 
-  PictureListOptions strict;
-  strict.strict = true;
-  EXPECT_THROW(Build({"b.jpg", "broken.tif"}, strict), UnreadablePicture);
   try {
     Build({"b.jpg", "missing.jpg"});
     ADD_FAILURE() << "missing file accepted";
