@@ -90,6 +90,7 @@ TEST(ReadPicture, ReadsTheFormatsOfTheTable) {
       {"photo.tga", magick("tga"), 0, quadrants(0)},   // stored bottom-up
       {"photo.pcx", magick("pcx"), 0, quadrants(0)},
       {"photo.psd", magick("psd"), 0, quadrants(0)},
+      {"photo.dng", [](auto f) { Quadrants(64, 48).jpegsave(f.c_str()); }, 0, quadrants(40)},  // raw name, JPEG inside
       {"frames.gif", [](auto f) { Frames(3).gifsave(f.c_str()); }, 2,
        [](const TPictureBitmap& b) {
          const auto p = fixtures::Rgb(b, 5, 5);
@@ -235,6 +236,7 @@ TEST(ReadPicture, BadInputFailsWithPictureReadError) {
   fixtures::WriteBytes(dir / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
   fixtures::WriteBytes(dir / "cut.png", png.substr(0, png.size() / 2));
   fixtures::WriteBytes(dir / "notes.jpg", "just some text, not a picture\n");
+  fixtures::WriteBytes(dir / "notes.cr2", "just some text, not a picture\n");
   fixtures::WriteBytes(dir / "huge.png", fixtures::PngHeaderOnly(100000, 100000));
   // A real JPEG whose frame header claims 65000 x 65000 pixels.
   std::string huge_jpeg = jpeg;
@@ -247,7 +249,7 @@ TEST(ReadPicture, BadInputFailsWithPictureReadError) {
   struct Case { const char* name; TReadParams params; };
   const Case cases[] = {
       {"missing.jpg", {}},   {"empty.jpg", {}},   {"cut.jpg", {}},        {"cut.png", {}},
-      {"notes.jpg", {}},     {"huge.png", {}},    {"huge.png", {0, 100, 100}},
+      {"notes.jpg", {}},     {"notes.cr2", {}},   {"huge.png", {}},    {"huge.png", {0, 100, 100}},
       {"huge.jpg", {}},      {"huge.jpg", {0, 100, 100}},  // shrunk, then the data run out
       {"folder.png", {}},    {"good.jpg", {1, 0, 0}},      {"good.jpg", {-1, 0, 0}},
   };
@@ -285,6 +287,8 @@ TEST(FrameCount, CountsAsTheFormatTableSays) {
   Frames(2).magicksave((dir / "icons.ico").c_str(), VImage::option()->set("format", "ico"));
   std::filesystem::copy_file(dir / "pages.tif", dir / "pages.jpg");
   fixtures::WriteBytes(dir / "notes.jpg", "not a picture");
+  fixtures::WriteBytes(dir / "notes.nef", "not a picture");
+  Quadrants(64, 48).jpegsave((dir / "photo.dng").c_str());
   fixtures::WriteBytes(dir / "empty.gif", "");
   std::filesystem::create_directory(dir / "folder.png");
   struct Case { const char* name; int frames; const char* why; };
@@ -296,6 +300,8 @@ TEST(FrameCount, CountsAsTheFormatTableSays) {
       {"layers.psd", 1, "PSD counts one whatever its layers"},
       {"icons.ico", 2, "images of an icon"},
       {"notes.jpg", 0, "unreadable"},
+      {"notes.nef", 0, "unreadable raw"},
+      {"photo.dng", 1, "raw name, JPEG inside"},
       {"empty.gif", 0, "frames that cannot be counted"},
       {"folder.png", 0, "a folder"},
       {"missing.png", 0, "missing"},
