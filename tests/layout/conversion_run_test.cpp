@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/core/page_grid.h"
+#include "layout/core/page_number.h"
 #include "layout_test_helpers.h"
+#include "pdf/pdf_builder.h"
 
 namespace velliro {
 namespace {
@@ -229,6 +232,49 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
     }
   }
   ::unsetenv("SOURCE_DATE_EPOCH");
+}
+
+// The parallel run must write what the plain page routines write one by one.
+TEST(ConversionRunTest, ParallelRunWritesWhatThePlainGridRoutinesWrite) {
+  const fs::path dir = FreshDir("plain_grid");
+  WritePicture(dir / "a.jpg", 400, 300, Fill::Quadrants, "Q=90");
+  WritePicture(dir / "b.tif", 100, 100, Fill::Bilevel);
+  WritePicture(dir / "c.png", 200, 500, Fill::HalfClear);
+  const ImageEntryVector entries(
+      {{dir / "a.jpg", 0, 90}, {dir / "b.tif"}, {dir / "c.png", 0, 270}, {dir / "none.png"}});
+  PageSettings settings = TwoByTwoA4();
+  settings.rows = 1;
+  settings.compression = 3;
+  settings.page_numbers = true;
+  settings.position = 7;
+  settings.title = "Same";
+
+  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  ConversionOptions options;
+  options.threads = 2;
+  RunConversion(entries, settings, dir / "run.pdf", options);
+
+  TPDFBuilder builder;
+  PageGrid grid(settings.quality);
+  for (int page = 0; page < 2; ++page) {
+    builder.NewPage(595, 842);
+    grid.BuildGrid(595, 842, 28, 1, 2);
+    for (int k = 0; k < 2; ++k) {
+      const ImageEntry entry = entries.Entry(page * 2 + k);
+      grid.LoadCell(entry.file, entry.frame, entry.angle, k);
+    }
+    grid.AlignGrid(settings.position);
+    grid.DrawGrid(builder, settings.compression);
+    DrawPageNumber(builder, 595, 842);
+  }
+  TPDFInfoTexts info;
+  info.title = "Same";
+  info.creator = "Velliro";
+  builder.SaveToFile(dir / "plain.pdf", info, 0.0);
+  ::unsetenv("SOURCE_DATE_EPOCH");
+
+  EXPECT_TRUE(ReadFileBytes(dir / "run.pdf") == ReadFileBytes(dir / "plain.pdf"));
+  EXPECT_EQ(ReadPdf(dir / "run.pdf").size(), 2u);
 }
 
 }  // namespace
