@@ -40,7 +40,7 @@ QStringList FilesOfMimeData(const QMimeData* data) {
 Qt::DropAction FileDropAction(Qt::DropActions possible) {
   if (possible & Qt::CopyAction) return Qt::CopyAction;
   if (possible & Qt::LinkAction) return Qt::LinkAction;
-  return Qt::CopyAction;
+  return Qt::IgnoreAction;
 }
 
 }  // namespace velliro

@@ -13,7 +13,8 @@ namespace velliro {
 QStringList FilesOfMimeData(const QMimeData* data);
 
 // The action to report for a drop of files: never a move, so the file manager never
-// deletes what it dragged to us.
+// deletes what it dragged to us. IgnoreAction when it offers nothing but a move: the
+// files are still taken, the source is told nothing was done with them.
 Qt::DropAction FileDropAction(Qt::DropActions possible);
 
 }  // namespace velliro

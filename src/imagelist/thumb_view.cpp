@@ -299,7 +299,9 @@ void TThumbView::dragMoveEvent(QDragMoveEvent* event) {
     }
     return;
   }
-  event->setDropAction(FileDropAction(event->possibleActions()));
+  // While hovering a move-only offer must look acceptable, or no drop would come.
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  event->setDropAction(action == Qt::IgnoreAction ? event->proposedAction() : action);
   event->accept();
 }
 

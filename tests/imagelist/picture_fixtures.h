@@ -6,7 +6,11 @@
 #include <QImage>
 #include <QString>
 
+// glib names a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
 #include <vips/vips8>
+#pragma pop_macro("signals")
 
 namespace velliro::test {
 
