@@ -350,6 +350,21 @@ class ListOperationsTest : public QObject {
     QCOMPARE(view->Model().Count(), 1);
   }
 
+  void ArrowKeysMoveTheSelection() {
+    Fill("ABCDEFGH");  // six to a row
+    Clicks("B,^D");
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(Selected(), QString("E"));
+    QTest::keyClick(view, Qt::Key_Up);  // no row above: stays
+    QCOMPARE(Selected(), QString("E"));
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Down);  // nothing below D
+    QCOMPARE(Selected(), QString("D"));
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(Selected(), QString("B"));
+  }
+
   void PreviewAndPropertiesOfTheCurrentEntry() {
     Fill("AB");
     actions->PM_PrevClick();  // no current entry

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "imagelist/entry_slots.h"
+#include "imagelist/thumb_geometry.h"
 #include "imagelist/thumb_list_model.h"
 
 using namespace velliro;
@@ -217,6 +218,48 @@ class ThumbListModelTest : public QObject {
     QVERIFY(CompareBottomTexts("_x", "ax") > 0);  // '_' lies above 'A'..'Z', below 'a'
     QVERIFY(CompareBottomTexts("[", "z") > 0);    // 'z' is taken as 'Z'
     QCOMPARE(CompareBottomTexts("Abc", "aBC"), 0);
+  }
+
+  void SmallPicturesStaySmall_data() {
+    QTest::addColumn<QSize>("thumbnail");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("40 x 30 centred") << QSize(40, 30) << QRect(20, 25, 40, 30);
+    QTest::newRow("halves go to the even neighbour") << QSize(41, 33) << QRect(20, 24, 41, 33);
+    QTest::newRow("halves go to the even neighbour, down") << QSize(43, 31) << QRect(18, 24, 43, 31);
+    QTest::newRow("as wide as the cell: fitted") << QSize(80, 30) << QRect(0, 0, 80, 80);
+    QTest::newRow("as high as the picture area: fitted") << QSize(30, 80) << QRect(0, 0, 80, 80);
+    QTest::newRow("not made yet") << QSize() << QRect(0, 0, 80, 80);
+  }
+  void SmallPicturesStaySmall() {
+    QFETCH(QSize, thumbnail);
+    QTEST(PictureArea(thumbnail), "area");
+  }
+
+  void FittingAndTurnSquare() {
+    QCOMPARE(FitInto(QSize(80, 30), QRect(0, 0, 80, 80)), QRect(0, 25, 80, 30));
+    QCOMPARE(FitInto(QSize(40, 100), QRect(0, 0, 80, 80)), QRect(24, 0, 32, 80));
+    // The square is centred on the picture, the odd pixel going left or up.
+    QCOMPARE(TurnSquare(QRect(10, 20, 40, 30)), QRect(10, 15, 40, 40));
+    QCOMPARE(TurnSquare(QRect(10, 20, 30, 41)), QRect(5, 20, 41, 41));
+  }
+
+  void HitTestingAndInsertionIndex() {
+    const ThumbGrid grid(560, 8);  // 6 columns, 2 rows
+    QCOMPARE(grid.Columns(), 6);
+    const QRect first = grid.CellRect(0);
+    const QRect seventh = grid.CellRect(6);
+    QCOMPARE(seventh.top(), first.bottom() + 1 + kVertBorder);
+    QCOMPARE(grid.EntryAt(first.center()), 0);
+    QCOMPARE(grid.EntryAt(seventh.center()), 6);
+    QCOMPARE(grid.EntryAt(first.topLeft() - QPoint(1, 0)), -1);  // in the gap
+    QCOMPARE(grid.EntryAt(grid.CellRect(9).center()), -1);      // past the last entry
+
+    QCOMPARE(grid.InsertionIndexAt(grid.CellRect(3).center()), 3);
+    QCOMPARE(grid.InsertionIndexAt(QPoint(559, first.center().y())), 6);  // right of the row: its end
+    QCOMPARE(grid.InsertionIndexAt(QPoint(559, seventh.center().y())), 8);  // never past the count
+    QCOMPARE(grid.InsertionIndexAt(grid.CellRect(10).center()), 8);
+    QCOMPARE(grid.InsertionIndexAt(QPoint(0, 0)), 0);
+    QCOMPARE(ThumbGrid(50, 3).Columns(), 1);  // narrower than a cell: still one column
   }
 };
 
