@@ -1,0 +1,141 @@
+#include "i18n/ui/language_switcher.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <utility>
+
+#include "i18n/core/message_texts.h"
+#include "i18n/ui/apply_language_file.h"
+#include "i18n/ui/language_menu.h"
+
+namespace velliro {
+namespace {
+
+template <typename T>
+T* Control(QWidget& window, const char* name) {
+  return qobject_cast<T*>(FindWindowComponent(window, QString::fromLatin1(name)));
+}
+
+void SetFontFace(QWidget* w, const QFont& face, int pointSize) {
+  if (w == nullptr) return;
+  QFont f = w->font();
+  f.setFamily(face.family());
+  f.setPointSize(pointSize);
+  w->setFont(f);
+}
+
+void SetBold(QWidget* w, bool bold) {
+  if (w == nullptr) return;
+  QFont f = w->font();
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+}  // namespace
+
+LanguageSwitcher::LanguageSwitcher(QWidget& window, QMenu& menu, QLabel* flag,
+                                   MessageTexts& messages, std::filesystem::path folder)
+    : window_(window), menu_(menu), flag_(flag), messages_(messages), folder_(std::move(folder)) {}
+
+bool LanguageSwitcher::Start() {
+  BuildLanguageMenu();
+  QAction* item = FindLanguageItem(current_);
+  if (item != nullptr) ApplyLanguage(current_, LanguageItemTag(*item));
+  if (updateListInfo) updateListInfo();
+  return item != nullptr;
+}
+
+void LanguageSwitcher::BuildLanguageMenu() {
+  velliro::BuildLanguageMenu(menu_, folder_, [this](QAction* item) { LanguageItemClick(item); });
+}
+
+QAction* LanguageSwitcher::FindLanguageItem(const std::string& name) const {
+  return velliro::FindLanguageItem(menu_, name);
+}
+
+void LanguageSwitcher::LanguageItemClick(QAction* item) {
+  if (item == nullptr) return;
+  const std::string name = LanguageItemName(*item);
+  if (name == current_) return;
+  ApplyLanguage(name, LanguageItemTag(*item));
+  if (updateListInfo) updateListInfo();
+}
+
+void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
+  current_ = name;
+  const std::filesystem::path file = LanguageFilePath(folder_, name);
+
+  // Replacing a list's items loses its selection; the user's choices must survive.
+  QComboBox* pos = Control<QComboBox>(window_, "ComboBoxPos");
+  QComboBox* size = Control<QComboBox>(window_, "ComboBoxSize");
+  QComboBox* merge = Control<QComboBox>(window_, "ComboBoxMerge");
+  QComboBox* cop = Control<QComboBox>(window_, "ComboBoxCop");
+  const int posIndex = pos != nullptr ? pos->currentIndex() : -1;
+  const int sizeIndex = size != nullptr ? size->currentIndex() : -1;
+  const int mergeIndex = merge != nullptr ? merge->currentIndex() : -1;
+  const int copIndex = cop != nullptr ? cop->currentIndex() : -1;
+
+  messages_.LoadMessages(file);
+  ApplyLanguageFile(window_, file);
+  ShowLanguageFlag(flagIndex);
+
+  auto text = [this](const char* key) { return QString::fromStdString(messages_.Text(key)); };
+  if (size != nullptr && size->count() >= 2) {
+    const QSignalBlocker quiet(size);
+    size->setItemText(size->count() - 1, text("MS_Custom"));
+    size->setItemText(size->count() - 2, text("MS_FirstPic"));
+  }
+  const std::pair<QComboBox*, int> kept[] = {{pos, posIndex}, {size, sizeIndex}, {cop, copIndex}};
+  for (const auto& [combo, index] : kept) {
+    if (combo == nullptr) continue;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index < combo->count() ? index : -1);
+  }
+  if (merge != nullptr) {
+    const QSignalBlocker quiet(merge);
+    if (merge->count() == 0) merge->addItem(QStringLiteral("None"));
+    merge->setCurrentIndex(mergeIndex >= 0 && mergeIndex < merge->count() ? mergeIndex : 0);
+  }
+
+  QFont windowFont(QStringLiteral("Tahoma"));
+  windowFont.setPointSize(8);
+  window_.setFont(windowFont);
+
+  const bool chinese = name == "Chinese";
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Velliro"));
+  SetBold(Control<QWidget>(window_, "LabelImage"), !chinese);
+  SetBold(Control<QWidget>(window_, "LabelPDF"), !chinese);
+  if (paintSkin) paintSkin(chinese);
+
+  for (const char* n : {"BtnOpenFiles", "BtnOpenFolder", "BtnConvert", "BtnHelp", "LabelInfo"}) {
+    SetFontFace(Control<QWidget>(window_, n), windowFont, 8);
+  }
+  SetFontFace(Control<QWidget>(window_, "LabelVer"), windowFont, 7);
+
+  if (auto* open = Control<QFileDialog>(window_, "OpenPictureDialog1")) {
+    open->setWindowTitle(text("MS_SelImage"));
+    open->setFont(windowFont);
+  }
+  if (auto* save = Control<QFileDialog>(window_, "SaveDialog1")) save->setWindowTitle(text("MS_SaveAs"));
+
+  // The sort buttons follow the heading, whose width changes with its text.
+  QWidget* heading = Control<QWidget>(window_, "LabelImage");
+  QWidget* ascend = Control<QWidget>(window_, "BtnAscend");
+  QWidget* descend = Control<QWidget>(window_, "BtnDescend");
+  if (heading != nullptr && ascend != nullptr) {
+    ascend->move(heading->x() + heading->sizeHint().width() + 13, ascend->y());
+    if (descend != nullptr) descend->move(ascend->x() + 26, descend->y());
+  }
+}
+
+void LanguageSwitcher::ShowLanguageFlag(int flagIndex) {
+  if (flag_ != nullptr) velliro::ShowLanguageFlag(*flag_, menu_, flagIndex);
+}
+
+}  // namespace velliro
