@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
 #include "cli/cli_picture_list.h"
 #include "cli/cli_progress.h"
@@ -33,12 +34,13 @@ int Convert(const CliOptions& options, std::ostream& err, bool err_is_terminal) 
   const ImageEntryVector entries(BuildPictureList(options.pictures, list_options));
   if (entries.Count() == 0) throw UsageError("no pictures found in the given files and folders");
 
+  InterruptWatch interrupt;
   ConversionOptions run;
   run.threads = options.threads;
   run.strict = options.strict;
   run.progress = [&progress](int index, int count) {
     progress.Update(index, count);
-    return true;
+    return !InterruptWatch::Requested();
   };
   run.warning = [&progress](const ImageEntry& entry, const std::string& reason) {
     progress.Warn(Describe(entry) + " left empty: " + OneLine(reason));
