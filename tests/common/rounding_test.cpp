@@ -1,9 +1,9 @@
 #include "common/rounding.h"
 
+#include <gtest/gtest.h>
+
 #include <cfenv>
 #include <climits>
-
-#include <gtest/gtest.h>
 
 namespace velliro {
 namespace {
@@ -14,8 +14,8 @@ TEST(RoundTest, HalvesGoToTheEvenNeighbour) {
     int expected;
   };
   const Case cases[] = {
-      {2.5, 2},   {3.5, 4},   {0.5, 0},   {1.5, 2},   {-2.5, -2}, {-3.5, -4},
-      {2.4999, 2}, {2.5001, 3}, {-0.4, 0},  {201.75, 202}, {7.0, 7},
+      {2.5, 2},    {3.5, 4},    {0.5, 0},  {1.5, 2},      {-2.5, -2}, {-3.5, -4},
+      {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {201.75, 202}, {7.0, 7},
   };
   for (const Case& c : cases) EXPECT_EQ(Round(c.value), c.expected) << c.value;
 }

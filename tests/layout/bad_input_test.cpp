@@ -1,6 +1,6 @@
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "layout/core/conversion_run.h"
 #include "layout_test_helpers.h"
@@ -35,7 +35,8 @@ std::string Chunk(const std::string& type, const std::string& data) {
 
 // A well-formed PNG header claiming 100000 x 100000 RGB pixels, with a token of data.
 std::string HugePngHeader() {
-  const std::string ihdr = BigEndian(100000) + BigEndian(100000) + std::string("\x08\x02\x00\x00\x00", 5);
+  const std::string ihdr =
+      BigEndian(100000) + BigEndian(100000) + std::string("\x08\x02\x00\x00\x00", 5);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
          Chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + Chunk("IEND", "");
 }
@@ -87,9 +88,9 @@ TEST_F(BadInputTest, UnreadablePicturesLeaveEmptyCellsAndTheRunGoesOn) {
   settings.compression = 4;
   RunConversion(entries_, settings, dir_ / "out.pdf", options);
 
-  EXPECT_EQ(warned, (std::vector<std::string>{"missing.png", "zero.png", "truncated.jpg",
-                                              "truncated.png", "text.jpg", "x.png", "huge.png",
-                                              "vanishing.png"}));
+  EXPECT_EQ(warned,
+            (std::vector<std::string>{"missing.png", "zero.png", "truncated.jpg", "truncated.png",
+                                      "text.jpg", "x.png", "huge.png", "vanishing.png"}));
   const auto pages = ReadPdf(dir_ / "out.pdf");
   ASSERT_EQ(pages.size(), static_cast<std::size_t>(entries_.Count())) << "one page per entry";
   for (std::size_t p = 0; p < pages.size(); ++p) {

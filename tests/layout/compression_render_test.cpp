@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "layout/core/conversion_run.h"
 #include "layout_test_helpers.h"
@@ -35,13 +35,18 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
     const char* filters[6];  // the image filter expected for each code
   };
   const Kind kinds[] = {
-      {"colour.png", Fill::Quadrants,
+      {"colour.png",
+       Fill::Quadrants,
        {{16, 12, 0xFF0000}, {48, 12, 0x00FF00}, {16, 36, 0x0000FF}, {48, 36, 0xFFFFFF}},
        {"", "", "", "", "/DCTDecode", "/LZWDecode"}},
-      {"scan.tif", Fill::Bilevel, {{16, 24, 0x000000}, {48, 24, 0xFFFFFF}},
+      {"scan.tif",
+       Fill::Bilevel,
+       {{16, 24, 0x000000}, {48, 24, 0xFFFFFF}},
        {"", "/RunLengthDecode", "/CCITTFaxDecode", "/CCITTFaxDecode", "/CCITTFaxDecode",
         "/LZWDecode"}},
-      {"clear.png", Fill::HalfClear, {{16, 24, 0xFF0000}, {48, 24, 0xFFFFFF}},
+      {"clear.png",
+       Fill::HalfClear,
+       {{16, 24, 0xFF0000}, {48, 24, 0xFFFFFF}},
        {"", "", "", "", "/DCTDecode", "/LZWDecode"}},
   };
   for (const Kind& kind : kinds) WritePicture(dir / kind.file, 64, 48, kind.fill);
@@ -53,7 +58,8 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
   for (const auto& choice : CompressionTable) {
     for (const Kind& kind : kinds) {
       settings.compression = choice.code;
-      const fs::path pdf = dir / (std::string(kind.file) + "." + std::to_string(choice.code) + ".pdf");
+      const fs::path pdf =
+          dir / (std::string(kind.file) + "." + std::to_string(choice.code) + ".pdf");
       RunConversion(ImageEntryVector({{dir / kind.file}}), settings, pdf);
       const std::string bytes = ReadFileBytes(pdf);
       const std::string filter = kind.filters[choice.code];

@@ -1,8 +1,8 @@
 #include "layout/core/conversion_run.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "layout/core/page_grid.h"
 #include "layout/core/page_number.h"
@@ -137,9 +137,8 @@ TEST(ConversionRunTest, PictureSizeModeGivesEachPictureItsOwnPage) {
   WritePicture(dir / "huge.png", 20000, 300, Fill::Quadrants);
   WritePicture(dir / "small.png", 100, 80, Fill::Quadrants);
   // Sizes known by the list for one entry, read from the file for the others.
-  const ImageEntryVector entries({{dir / "wide.png", 0, 90, 300, 200},
-                                  {dir / "huge.png"},
-                                  {dir / "small.png", 0, 0}});
+  const ImageEntryVector entries(
+      {{dir / "wide.png", 0, 90, 300, 200}, {dir / "huge.png"}, {dir / "small.png", 0, 0}});
   PageSettings settings;
   settings.mode = PageSizeMode::PictureSize;
   settings.rows = settings.columns = 3;  // ignored in this mode

@@ -1,13 +1,13 @@
 #include "layout_test_helpers.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-
-#include <gtest/gtest.h>
 #include <vips/vips8>
 
 namespace velliro::layout_test {
@@ -43,8 +43,8 @@ void WritePicture(const fs::path& file, int width, int height, Fill fill,
       }
     }
   }
-  vips::VImage image = vips::VImage::new_from_memory(pixels.data(), pixels.size(), width,
-                                                           height, bands, VIPS_FORMAT_UCHAR);
+  vips::VImage image = vips::VImage::new_from_memory(pixels.data(), pixels.size(), width, height,
+                                                     bands, VIPS_FORMAT_UCHAR);
   std::string target = file.string();
   std::string all_options = options;
   if (fill == Fill::Bilevel) {
@@ -118,8 +118,7 @@ std::vector<PdfPage> ReadPdf(const fs::path& pdf) {
   std::vector<PdfPage> pages;
   const fs::path qdf = fs::path(pdf).replace_extension(".qdf");
   int status = 0;
-  RunCommand("qpdf --qdf --object-streams=disable " + Quoted(pdf) + " " + Quoted(qdf) +
-                 " 2>&1",
+  RunCommand("qpdf --qdf --object-streams=disable " + Quoted(pdf) + " " + Quoted(qdf) + " 2>&1",
              &status);
   EXPECT_EQ(status, 0) << "qpdf could not read " << pdf;
   if (status != 0) return pages;
@@ -220,7 +219,8 @@ Raster RenderPage(const fs::path& pdf, int page, const std::string& tool) {
     return {};
   }
   raster.rgb.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
-  in.read(reinterpret_cast<char*>(raster.rgb.data()), static_cast<std::streamsize>(raster.rgb.size()));
+  in.read(reinterpret_cast<char*>(raster.rgb.data()),
+          static_cast<std::streamsize>(raster.rgb.size()));
   return raster;
 }
 

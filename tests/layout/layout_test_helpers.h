@@ -28,9 +28,9 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 std::string Quoted(const std::filesystem::path& path);
 
 struct PlacedImage {
-  int pixel_width = 0;   // image object size
+  int pixel_width = 0;  // image object size
   int pixel_height = 0;
-  double x = 0;          // box on the page, from the top left, in points
+  double x = 0;  // box on the page, from the top left, in points
   double y = 0;
   double width = 0;
   double height = 0;

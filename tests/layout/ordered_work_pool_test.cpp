@@ -1,10 +1,10 @@
 #include "layout/core/ordered_work_pool.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 namespace velliro {
 namespace {

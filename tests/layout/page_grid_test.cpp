@@ -37,8 +37,8 @@ TEST(PageGridTest, BuildGridMakesEqualCellsInsideTheMargins) {
   grid.BuildGrid(595, 842, 28, 2, 2);
   ASSERT_EQ(grid.Rows(), 2);
   ASSERT_EQ(grid.Columns(), 2);
-  const Box expected[] = {{28, 28, 269, 393}, {297, 28, 269, 393}, {28, 421, 269, 393},
-                          {297, 421, 269, 393}};
+  const Box expected[] = {
+      {28, 28, 269, 393}, {297, 28, 269, 393}, {28, 421, 269, 393}, {297, 421, 269, 393}};
   for (int k = 0; k < 4; ++k) {
     const PageCell& cell = grid.CellAt(k);
     EXPECT_EQ((Box{cell.cell_x, cell.cell_y, cell.cell_width, cell.cell_height}), expected[k]);

@@ -11,8 +11,8 @@ TEST(MarginTest, SingleAndDoubleMarginsRoundSeparately) {
     int single, twice;
   };
   const Case cases[] = {
-      {1.0, 28, 57}, {0.3, 9, 17}, {0.5, 14, 28}, {0.0, 0, 0},
-      {10.0, 283, 567}, {9.0, 255, 510}, {2.5, 71, 142}, {2.8, 79, 159}, {6.0, 170, 340},
+      {1.0, 28, 57},   {0.3, 9, 17},   {0.5, 14, 28},  {0.0, 0, 0},     {10.0, 283, 567},
+      {9.0, 255, 510}, {2.5, 71, 142}, {2.8, 79, 159}, {6.0, 170, 340},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MarginPoints(c.cm), c.single) << c.cm;
@@ -65,14 +65,10 @@ TEST(ParseTilingTest, ReadsRowsAndOneColumnDigit) {
     int rows, columns;
   };
   const Case cases[] = {
-      {"3 x 2", 3, 2},
-      {"None", 1, 1},
-      {"2 x 12", 2, 1},
-      {"2行3列", 2, 3},          // the row mark wins, even before an "x"
-      {"4 行 x", 4, 1},          // after the row mark comes no digit
-      {"abc x 4", 1, 4},
-      {"  4x4  ", 4, 4},
-      {"0 x 0", 1, 1},           // no zero-sized grid
+      {"3 x 2", 3, 2},   {"None", 1, 1},    {"2 x 12", 2, 1},
+      {"2行3列", 2, 3},  // the row mark wins, even before an "x"
+      {"4 行 x", 4, 1},  // after the row mark comes no digit
+      {"abc x 4", 1, 4}, {"  4x4  ", 4, 4}, {"0 x 0", 1, 1},  // no zero-sized grid
       {"", 1, 1},
   };
   for (const Case& c : cases) {

@@ -85,15 +85,15 @@ class ConversionJob {
           size = {};  // the picture itself will say why it cannot be read
         }
       }
-      prepared.page = PictureSizePage(size.width, size.height, entry.angle, settings_.scale,
-                                      settings_.margin);
+      prepared.page =
+          PictureSizePage(size.width, size.height, entry.angle, settings_.scale, settings_.margin);
     } else {
       prepared.page = {settings_.page_width, settings_.page_height};
     }
     const int cell_width = Div(prepared.page.width - 2 * margin_, columns_);
     const int cell_height = Div(prepared.page.height - 2 * margin_, rows_);
-    PreparedCell cell = PrepareCell(entry.file, entry.frame, entry.angle, cell_width,
-                                    cell_height, settings_.quality, known_size);
+    PreparedCell cell = PrepareCell(entry.file, entry.frame, entry.angle, cell_width, cell_height,
+                                    settings_.quality, known_size);
     prepared.error = std::move(cell.error);
     prepared.placed_width = cell.width;
     prepared.placed_height = cell.height;

@@ -15,9 +15,7 @@ long double MarginProduct(double margin_cm) {
 
 }  // namespace
 
-int MarginPoints(double margin_cm) {
-  return Round(static_cast<double>(MarginProduct(margin_cm)));
-}
+int MarginPoints(double margin_cm) { return Round(static_cast<double>(MarginProduct(margin_cm))); }
 
 int DoubleMarginPoints(double margin_cm) {
   return Round(static_cast<double>(MarginProduct(margin_cm) * 2.0L));
@@ -28,7 +26,8 @@ PageSize PictureSizePage(int pixel_width, int pixel_height, int angle, int scale
   const int m2 = DoubleMarginPoints(margin_cm);
   PageSize page;
   page.width = Round(static_cast<double>(static_cast<long long>(pixel_width) * scale) / 100.0) + m2;
-  page.height = Round(static_cast<double>(static_cast<long long>(pixel_height) * scale) / 100.0) + m2;
+  page.height =
+      Round(static_cast<double>(static_cast<long long>(pixel_height) * scale) / 100.0) + m2;
   if (angle != 0 && angle != 180) std::swap(page.width, page.height);
 
   const int longer = std::max(page.width, page.height);

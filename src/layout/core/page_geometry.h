@@ -19,7 +19,6 @@ int DoubleMarginPoints(double margin_cm);
 // The page of one picture (upright pixel size, then turned by angle) at scale percent with
 // the margin around it. A page longer than kMaxPageSide on a side is scaled down so that
 // its longer side is kMaxPageSide; the picture then shrinks with it to fit the page.
-PageSize PictureSizePage(int pixel_width, int pixel_height, int angle, int scale,
-                         double margin_cm);
+PageSize PictureSizePage(int pixel_width, int pixel_height, int angle, int scale, double margin_cm);
 
 }  // namespace velliro

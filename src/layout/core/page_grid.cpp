@@ -11,10 +11,12 @@ namespace velliro {
 
 void PageGrid::BuildGrid(int width, int height, int margin, int rows, int columns) {
   FreeGrid();
-  if (rows < 1 || columns < 1) throw std::invalid_argument("A page needs at least one row and one column.");
+  if (rows < 1 || columns < 1)
+    throw std::invalid_argument("A page needs at least one row and one column.");
   const int cell_width = Div(width - 2 * margin, columns);
   const int cell_height = Div(height - 2 * margin, rows);
-  cells_.assign(static_cast<std::size_t>(rows), std::vector<PageCell>(static_cast<std::size_t>(columns)));
+  cells_.assign(static_cast<std::size_t>(rows),
+                std::vector<PageCell>(static_cast<std::size_t>(columns)));
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < columns; ++j) {
       PageCell& cell = Cell(i, j);
@@ -36,7 +38,8 @@ PageCell& PageGrid::CellAt(int k) {
 
 std::string PageGrid::LoadCell(const std::filesystem::path& file, int frame, int angle, int k) {
   const PageCell& cell = CellAt(k);
-  PreparedCell prepared = PrepareCell(file, frame, angle, cell.cell_width, cell.cell_height, quality_);
+  PreparedCell prepared =
+      PrepareCell(file, frame, angle, cell.cell_width, cell.cell_height, quality_);
   std::string error = std::move(prepared.error);
   PlaceCell(k, std::move(prepared));
   return error;

@@ -18,8 +18,8 @@ void DrawPageNumber(TPDFBuilder& builder, int page_width, int page_height) {
   const int x = Div(page_width, 2);
   const int y = page_height - 10 - size;
   constexpr std::uint32_t kBlack = 0;
-  builder.AddText(std::to_string(builder.PageCount()), "Times-Roman", x, y, size, 0.0, kBlack,
-                  1.0, kBlack, 1.0, 0, 1.0);
+  builder.AddText(std::to_string(builder.PageCount()), "Times-Roman", x, y, size, 0.0, kBlack, 1.0,
+                  kBlack, 1.0, 0, 1.0);
 }
 
 }  // namespace velliro

@@ -22,13 +22,13 @@ struct PageSettings {
   PageSizeMode mode = PageSizeMode::Paper;
   int paper_index = 4;  // A4
   bool landscape = false;
-  int scale = 100;         // percent, 1..100, picture-size mode only
-  int page_width = 595;    // points; modes Paper (paper size, turned) and Custom
+  int scale = 100;       // percent, 1..100, picture-size mode only
+  int page_width = 595;  // points; modes Paper (paper size, turned) and Custom
   int page_height = 842;
-  double margin = 1.0;     // centimetres, 0..10
-  int position = 4;        // 0..8: column = p mod 3, row = p div 3
-  int rows = 1;            // at least 1
-  int columns = 1;         // 1..9
+  double margin = 1.0;  // centimetres, 0..10
+  int position = 4;     // 0..8: column = p mod 3, row = p div 3
+  int rows = 1;         // at least 1
+  int columns = 1;      // 1..9
   bool page_numbers = false;
   std::uint8_t compression = 4;  // CompressionTable code: JPEG
   int quality = 20;              // percent of surplus pixels kept

@@ -39,8 +39,7 @@ CellPlan PlanCell(TPictureSize full_turned, int cell_width, int cell_height, int
 
 }  // namespace
 
-TPictureSize KeptPixelSize(TPictureSize full, int placed_width, int placed_height,
-                           int quality) {
+TPictureSize KeptPixelSize(TPictureSize full, int placed_width, int placed_height, int quality) {
   // A picture that was not shrunk keeps its pixels whatever the quality.
   if (full.width == placed_width && full.height == placed_height) {
     return {std::max(1, full.width), std::max(1, full.height)};
@@ -49,9 +48,8 @@ TPictureSize KeptPixelSize(TPictureSize full, int placed_width, int placed_heigh
           KeptSide(full.height, placed_height, quality)};
 }
 
-PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle,
-                         int cell_width, int cell_height, int quality,
-                         TPictureSize known_size) {
+PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle, int cell_width,
+                         int cell_height, int quality, TPictureSize known_size) {
   PreparedCell result;
   if (cell_width < 1 || cell_height < 1) return result;
   angle = ((angle % 360) + 360) % 360;

@@ -14,7 +14,7 @@ struct PreparedCell {
   TPictureBitmap bitmap;  // the pixels to place; empty when nothing is placed
   int width = 0;          // placed size in points; 0 x 0 when nothing is placed
   int height = 0;
-  std::string error;      // why the picture could not be read; empty otherwise
+  std::string error;  // why the picture could not be read; empty otherwise
 };
 
 // The pixel size kept for a picture of size full fitted to placed: all of it at quality
@@ -25,8 +25,7 @@ TPictureSize KeptPixelSize(TPictureSize full, int placed_width, int placed_heigh
 // cell_width x cell_height points. A picture that cannot be read gives an empty result
 // with `error` set; a cell smaller than one point gives an empty result without reading.
 // known_size, when not 0 x 0, is the frame's upright size and saves reading the header.
-PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle,
-                         int cell_width, int cell_height, int quality,
-                         TPictureSize known_size = {});
+PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle, int cell_width,
+                         int cell_height, int quality, TPictureSize known_size = {});
 
 }  // namespace velliro
