@@ -1,0 +1,74 @@
+#include "preview/frm_preview_pdf.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include "i18n/ui/preview_language.h"
+#include "preview/picture_view.h"
+#include "preview/preview_page_painter.h"
+
+namespace velliro {
+namespace {
+
+QPointer<TFrmPreviewPDF> g_layoutPreview;
+
+}  // namespace
+
+TFrmPreviewPDF::TFrmPreviewPDF(QWidget* parent)
+    : TPreviewFrame(QStringLiteral("FrmPreviewPDF"), QSize(kWidth, kHeight),
+                    QRect(13, 50, 541, 413), parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  PictureView1->SetBackground(QColor(128, 128, 128));
+  PictureView1->SetWheelZoom(false);
+}
+
+TFrmPreviewPDF::~TFrmPreviewPDF() = default;
+
+void TFrmPreviewPDF::UpdateLayoutPreview(const LayoutPreviewRequest& r) {
+  BuildPreviewGrid(grid_, r.width, r.height, r.columns, r.rows, r.margin10);
+  const int cells = r.rows * r.columns;
+  for (int k = 0; k < cells && k < static_cast<int>(r.entries.size()); ++k) {
+    const ImageEntry& entry = r.entries[static_cast<std::size_t>(k)];
+    const int picture = pictures_.GetPreviewPicture(entry.file, entry.frame);
+    PlacePreviewPicture(grid_, picture, pictures_.At(picture).size, k, entry.angle);
+  }
+  AlignPreviewGrid(grid_, r.position);
+  page_ = DrawPreviewPage(grid_, pictures_, r.width, r.height, r.numbered);
+  PictureView1->SetPicture(page_);
+}
+
+TFrmPreviewPDF* FrmPreviewPDF() { return g_layoutPreview.data(); }
+
+bool LayoutPreviewExists() { return !g_layoutPreview.isNull(); }
+
+void ShowLayoutPreview(const LayoutPreviewRequest& request, const QString& caption, int left,
+                       int top, const UiLanguage& language) {
+  if (g_layoutPreview.isNull()) {
+    auto* window = new TFrmPreviewPDF();
+    g_layoutPreview = window;
+    window->move(left, top);
+    window->LabelCaption->setText(caption);
+    ApplyPreviewLanguage(*window, language);
+    window->UpdateLayoutPreview(request);
+  }
+  g_layoutPreview->show();
+  g_layoutPreview->raise();
+  g_layoutPreview->activateWindow();
+}
+
+void UpdateLayoutPreview(const LayoutPreviewRequest& request) {
+  if (!g_layoutPreview.isNull()) g_layoutPreview->UpdateLayoutPreview(request);
+}
+
+void BtnPrevClick(const QWidget& mainWindow, const QString& btnPrevCaption,
+                  const LayoutPreviewRequest& request, const UiLanguage& language) {
+  const QRect main = mainWindow.frameGeometry();
+  const QScreen* screen = mainWindow.screen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
+  const int left = LayoutPreviewLeft(area.x(), area.width(), main.x(), main.width());
+  ShowLayoutPreview(request, QStringLiteral("PDF ") + btnPrevCaption, left, main.y(), language);
+}
+
+}  // namespace velliro
