@@ -1,0 +1,262 @@
+#include "app/ui/frm_velliro.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/ui/dialog_seam.h"
+#include "app/ui/form_shadow.h"
+#include "app/ui/help_page.h"
+#include "app/ui/simple_image_list.h"
+#include "app/ui/skin_button.h"
+#include "app/ui/window_skin.h"
+#include "common/replace_all.h"
+#include "imaging/scan_folder.h"
+#include "layout/ui/convert_command.h"
+#include "layout/ui/page_setting_controls.h"
+#include "layout/ui/spin_edit.h"
+
+namespace velliro {
+namespace {
+
+const QColor kShadowColor(74, 121, 161);
+
+QFont WindowFont(int pointSize) {
+  QFont font;
+  // Tahoma where it exists; the CJK font carries the Chinese texts.
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("WenQuanYi Micro Hei"),
+                    QStringLiteral("Noto Sans CJK SC")});
+  font.setPointSize(pointSize);
+  return font;
+}
+
+}  // namespace
+
+TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      environment_(environment),
+      dialogs_(dialogs) {
+  setObjectName(QStringLiteral("FrmVelliro"));
+  setWindowTitle(QStringLiteral("Velliro"));
+  setFixedSize(kWidth, kHeight);
+  setFont(WindowFont(8));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  CreateControls();
+
+  imageList_ = std::make_unique<SimpleImageList>(ThumbView);
+  PageSettingWidgets pw;
+  pw.ComboBoxSize = ComboBoxSize;
+  pw.CheckBoxHor = CheckBoxHor;
+  pw.LabelLandscape = LabelLandscape;
+  pw.LabelScale = LabelScale;
+  pw.SpinEditScale = SpinEditScale;
+  pw.SpinEditWidth = SpinEditWidth;
+  pw.SpinEditHeight = SpinEditHeight;
+  pw.SpinEditMargin = SpinEditMargin;
+  pw.CheckBoxNum = CheckBoxNum;
+  pw.ComboBoxCop = ComboBoxCop;
+  pw.SpinEditQuality = SpinEditQuality;
+  pw.LabelPos = LabelPos;
+  pw.ComboBoxPos = ComboBoxPos;
+  pw.LabelMerge = LabelMerge;
+  pw.ComboBoxMerge = ComboBoxMerge;
+  pw.EditTitle = EditTitle;
+  pw.EditAuthor = EditAuthor;
+  pw.EditSubject = EditSubject;
+  pw.EditKeywords = EditKeywords;
+  pageControls_ = new PageSettingControls(pw, *imageList_, this);
+
+  ConvertWidgets cw;
+  cw.PanelState = PanelState;
+  cw.LabelWait = LabelWait;
+  cw.ProgressBar1 = ProgressBar1;
+  cw.BtnCancelConvert = BtnCancelConvert;
+  cw.CheckBoxHor = CheckBoxHor;
+  cw.SpinEditWidth = SpinEditWidth;
+  cw.SpinEditHeight = SpinEditHeight;
+  cw.switched = QList<QWidget*>{BtnOpenFiles,   BtnOpenFolder, BtnConvert,  ComboBoxSize,
+                                SpinEditScale,  SpinEditMargin, CheckBoxNum, ComboBoxCop,
+                                SpinEditQuality, ComboBoxPos,  ComboBoxMerge, BtnPrev,
+                                EditTitle,      EditAuthor,    EditSubject, EditKeywords};
+  convert_ = new ConvertCommand(this, cw, *pageControls_, *imageList_, messages_, dialogs_, this);
+
+  connect(BtnSysMinSize, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysMinSizeClick);
+  connect(BtnSysClose, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysCloseClick);
+  connect(BtnHelp, &QAbstractButton::clicked, this, &TFrmVelliro::BtnHelpClick);
+  connect(BtnOpenFiles, &QAbstractButton::clicked, this, &TFrmVelliro::BtnOpenFilesClick);
+  connect(BtnOpenFolder, &QAbstractButton::clicked, this, &TFrmVelliro::BtnOpenFolderClick);
+  connect(BtnConvert, &QAbstractButton::clicked, convert_, &ConvertCommand::BtnConvertClick);
+
+  FormCreate();
+}
+
+TFrmVelliro::~TFrmVelliro() {
+  // A run still going must not outlive the controls it reports to.
+  convert_->CancelAndWait();
+}
+
+void TFrmVelliro::FormCreate() {
+  appPath_ = environment_.appPath;
+  LabelVer->setText(QStringLiteral("V3.7.0.0"));
+  pageControls_->FillSizeList();
+
+  const AppSettings settings = LoadSettingsFile(environment_.settings.readFrom);
+  currentLanguage_ = QString::fromStdString(settings.language);
+  curPath_ = QString::fromStdString(settings.curPath);
+  pageControls_->LoadSettings(settings);
+
+  canvas_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+  // Language files arrive with their own menu; until one is applied the window shows
+  // its built-in Chinese texts, so it wears the Chinese face.
+  ApplySkin(Face::Chinese);
+  UpdateListInfo();
+
+  shadow_ = std::make_unique<TFormShadow>();
+  shadow_->SetColor(kShadowColor);
+  shadow_->Attach(this);
+  shadow_->SetShadowVisible(QGuiApplication::platformName() != QLatin1String("wayland"));
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TFrmVelliro::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  convert_->CancelAndWait();
+
+  AppSettings settings;
+  settings.language = currentLanguage_.toStdString();
+  settings.curPath = curPath_.toStdString();
+  pageControls_->SaveSettings(settings);
+  try {
+    SaveSettingsFile(environment_.settings.writeTo, settings);
+  } catch (const std::exception&) {
+    // A read-only place loses this session's changes; nothing to tell the user.
+  }
+  shadow_.reset();
+}
+
+void TFrmVelliro::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TFrmVelliro::ApplySkin(Face face) {
+  ApplyWindowSkin(this, canvas_, FaceImage(face), kHeight, kWidth);
+  ImageBk->setPixmap(QPixmap::fromImage(canvas_));
+}
+
+bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LabelMove) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) LabelMoveMouseDown(mouse->globalPosition().toPoint());
+        return true;
+      case QEvent::MouseMove:
+        if (dragging_) move(mouse->globalPosition().toPoint() - dragOffset_);
+        return dragging_;
+      case QEvent::MouseButtonRelease:
+        dragging_ = false;
+        break;
+      default:
+        break;
+    }
+  } else if ((watched == LabelLanguage || watched == ImageLanguage) &&
+             event->type() == QEvent::MouseButtonRelease) {
+    LabelLanguageClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFrmVelliro::LabelMoveMouseDown(const QPoint& globalPos) {
+  // The window system moves the window where it can; elsewhere we follow the mouse.
+  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+  dragging_ = true;
+  dragOffset_ = globalPos - pos();
+}
+
+void TFrmVelliro::BtnSysMinSizeClick() { showMinimized(); }
+
+void TFrmVelliro::BtnSysCloseClick() { close(); }
+
+void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpAddress(currentLanguage_)); }
+
+void TFrmVelliro::LabelLanguageClick() {
+  if (PopupMenuLanguage->isEmpty()) return;
+  PopupMenuLanguage->popup(ImageLanguage->mapToGlobal(ImageLanguage->rect().bottomLeft()));
+}
+
+void TFrmVelliro::BtnOpenFilesClick() {
+  const QStringList files = dialogs_.AskOpenFileNames(
+      this, Message("MS_SelImage"), curPath_,
+      QStringLiteral("Pictures (*.jpg *.jpeg *.jpe *.png *.bmp *.gif *.tif *.tiff *.webp "
+                     "*.jp2 *.j2k *.heic *.heif *.avif *.pcx *.tga *.ico *.psd *.pbm *.pgm "
+                     "*.ppm *.dng *.cr2 *.nef *.arw);;All files (*)"));
+  if (files.isEmpty()) return;
+  curPath_ = QFileInfo(files.first()).absolutePath();
+  imageList_->AddFiles(files);
+  AfterListChange();
+}
+
+void TFrmVelliro::BtnOpenFolderClick() {
+  const QString folder = dialogs_.AskFolder(this, Message("MS_SelImage"), curPath_);
+  if (folder.isEmpty()) return;
+  curPath_ = folder;
+  std::vector<std::filesystem::path> names = ScanFolder(folder.toStdU16String());
+  SortFileList(names);
+  QStringList files;
+  for (const auto& name : names) files << QString::fromStdU16String(name.u16string());
+  imageList_->AddFiles(files);
+  AfterListChange();
+}
+
+void TFrmVelliro::AfterListChange() {
+  pageControls_->UpdatePictureSizeFields();
+  pageControls_->RefreshLayoutPreview();
+  UpdateListInfo();
+}
+
+void TFrmVelliro::UpdateListInfo() {
+  const std::string total = ReplaceAll(messages_.Text("MS_Total"), "%1",
+                                       std::to_string(imageList_->Count()));
+  const std::string tip = messages_.Text(imageList_->Count() == 0 ? "MS_Tip1" : "MS_Tip2");
+  LabelInfo->setText(QString::fromStdString(total + tip));
+}
+
+QString TFrmVelliro::Message(const char* key) const {
+  return QString::fromStdString(messages_.Text(key));
+}
+
+QImage TFrmVelliro::Snapshot() {
+  const int spread = TFormShadow::kSpread;
+  QImage out(kWidth + 2 * spread, kHeight + 2 * spread, QImage::Format_ARGB32_Premultiplied);
+  out.fill(QColor(0xF0, 0xF0, 0xF0));
+  QPainter p(&out);
+  if (shadow_ != nullptr) {
+    p.drawImage(0, 0, TFormShadow::MakeShadowImage(mask(), size(), kShadowColor));
+  }
+  p.setClipRegion(mask().isEmpty() ? QRegion(rect()).translated(spread, spread)
+                                   : mask().translated(spread, spread));
+  p.drawPixmap(spread, spread, grab());
+  return out;
+}
+
+}  // namespace velliro

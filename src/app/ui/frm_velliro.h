@@ -1,0 +1,149 @@
+// The main window: a borderless, skinned 812 x 516 window with its own header chrome,
+// the picture list on the left and the page settings on the right.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+
+#include "app/core/app_settings.h"
+#include "app/ui/app_environment.h"
+#include "app/ui/skin_artwork.h"
+#include "i18n/core/message_texts.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace velliro {
+
+class ConvertCommand;
+class DialogSeam;
+class PageSettingControls;
+class SimpleImageList;
+class TFloatSpinEdit;
+class TFormShadow;
+class TSkinButton;
+class TSpinEdit;
+
+class TFrmVelliro : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 812;
+  static constexpr int kHeight = 516;
+
+  TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs, QWidget* parent = nullptr);
+  ~TFrmVelliro() override;
+
+  void FormCreate();
+  void FormClose();
+  void LabelMoveMouseDown(const QPoint& globalPos);
+  void BtnSysMinSizeClick();
+  void BtnSysCloseClick();
+  void BtnHelpClick();
+  void BtnOpenFilesClick();
+  void BtnOpenFolderClick();
+  void LabelLanguageClick();
+  void UpdateListInfo();
+
+  const QString& AppPath() const { return appPath_; }
+  const QString& CurrentLanguage() const { return currentLanguage_; }
+  const QString& CurPath() const { return curPath_; }
+  MessageTexts& Messages() { return messages_; }
+  PageSettingControls& PageControls() { return *pageControls_; }
+  ConvertCommand& Convert() { return *convert_; }
+  SimpleImageList& ImageList() { return *imageList_; }
+  TFormShadow* Shadow() const { return shadow_.get(); }
+  // The window as it looks on screen: its glow, its rounded shape and its content.
+  QImage Snapshot();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateHeader();
+  void CreateListArea();
+  void CreateSettingsColumn();
+  void ApplySkin(Face face);
+  void AfterListChange();
+  QString Message(const char* key) const;
+
+  AppEnvironment environment_;
+  DialogSeam& dialogs_;
+  MessageTexts messages_;
+  QString appPath_;
+  QString currentLanguage_ = QStringLiteral("English");
+  QString curPath_;
+  QImage canvas_;
+  std::unique_ptr<TFormShadow> shadow_;
+  bool closed_ = false;
+  bool dragging_ = false;
+  QPoint dragOffset_;
+
+  std::unique_ptr<SimpleImageList> imageList_;
+  PageSettingControls* pageControls_ = nullptr;
+  ConvertCommand* convert_ = nullptr;
+
+  // Controls, named as the language files address them.
+  QLabel* ImageBk = nullptr;
+  QLabel* LabelMove = nullptr;
+  QLabel* LabelVer = nullptr;
+  TSkinButton* BtnSysMinSize = nullptr;
+  TSkinButton* BtnSysClose = nullptr;
+  TSkinButton* BtnOpenFiles = nullptr;
+  TSkinButton* BtnOpenFolder = nullptr;
+  TSkinButton* BtnConvert = nullptr;
+  TSkinButton* BtnHelp = nullptr;
+  QLabel* LabelLanguage = nullptr;
+  QLabel* ImageLanguage = nullptr;
+  QMenu* PopupMenuLanguage = nullptr;
+  QLabel* LabelImage = nullptr;
+  QLabel* LabelPDF = nullptr;
+  QWidget* PanelList = nullptr;
+  QListWidget* ThumbView = nullptr;
+  QLabel* LabelInfo = nullptr;
+  QLabel* PanelState = nullptr;
+  QLabel* LabelWait = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* BtnCancelConvert = nullptr;
+
+  QLabel* LabelPaper = nullptr;
+  QComboBox* ComboBoxSize = nullptr;
+  QLabel* LabelScale = nullptr;
+  TSpinEdit* SpinEditScale = nullptr;
+  QCheckBox* CheckBoxHor = nullptr;
+  QLabel* LabelLandscape = nullptr;
+  QCheckBox* CheckBoxNum = nullptr;
+  QLabel* LabelNum = nullptr;
+  QLabel* LabelWidth = nullptr;
+  TSpinEdit* SpinEditWidth = nullptr;
+  QLabel* LabelHeight = nullptr;
+  TSpinEdit* SpinEditHeight = nullptr;
+  QLabel* LabelMargin = nullptr;
+  TFloatSpinEdit* SpinEditMargin = nullptr;
+  QLabel* LabelQuality = nullptr;
+  TSpinEdit* SpinEditQuality = nullptr;
+  QLabel* LabelPos = nullptr;
+  QComboBox* ComboBoxPos = nullptr;
+  QLabel* LabelMerge = nullptr;
+  QComboBox* ComboBoxMerge = nullptr;
+  QLabel* Labelcompress = nullptr;
+  QComboBox* ComboBoxCop = nullptr;
+  QLineEdit* EditTitle = nullptr;
+  QLineEdit* EditAuthor = nullptr;
+  QLineEdit* EditSubject = nullptr;
+  QLineEdit* EditKeywords = nullptr;
+  QToolButton* BtnPrev = nullptr;
+};
+
+}  // namespace velliro

@@ -1,0 +1,221 @@
+#include "layout/ui/page_setting_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/core/app_settings.h"
+#include "layout/ui/image_list_access.h"
+#include "layout/ui/size_mode.h"
+#include "layout/ui/spin_edit.h"
+
+namespace velliro {
+
+class PageSettingControls::SuppressWidthChange {
+ public:
+  explicit SuppressWidthChange(PageSettingControls& c) : c_(c) { c_.widthChangeTag_ = -1; }
+  ~SuppressWidthChange() { c_.widthChangeTag_ = 0; }
+  SuppressWidthChange(const SuppressWidthChange&) = delete;
+  SuppressWidthChange& operator=(const SuppressWidthChange&) = delete;
+
+ private:
+  PageSettingControls& c_;
+};
+
+namespace {
+
+int IndexOrDefault(int index, int count, int fallback) {
+  return index >= 0 && index < count ? index : fallback;
+}
+
+}  // namespace
+
+PageSettingControls::PageSettingControls(const PageSettingWidgets& widgets, ImageListAccess& list,
+                                         QObject* parent)
+    : QObject(parent), w_(widgets), list_(list) {
+  w_.ComboBoxCop->clear();
+  for (const CompressionChoice& c : CompressionTable) w_.ComboBoxCop->addItem(QString::fromUtf8(c.text));
+  w_.ComboBoxCop->setCurrentIndex(-1);
+  w_.ComboBoxPos->clear();
+  for (const char* p : PositionList) w_.ComboBoxPos->addItem(QString::fromUtf8(p));
+  w_.ComboBoxPos->setCurrentIndex(4);
+  w_.ComboBoxMerge->clear();
+  for (const char* t : TilingList) w_.ComboBoxMerge->addItem(QString::fromUtf8(t));
+  w_.ComboBoxMerge->setCurrentIndex(0);
+  w_.ComboBoxSize->setMaxVisibleItems(20);
+
+  // Lists react to the user's choice only, as their handlers expect; spin edits to every
+  // change of their text, hence the suppression flag.
+  connect(w_.ComboBoxSize, &QComboBox::activated, this, &PageSettingControls::ComboBoxSizeChange);
+  connect(w_.CheckBoxHor, &QCheckBox::clicked, this, &PageSettingControls::ComboBoxSizeChange);
+  for (QSpinBox* spin : {static_cast<QSpinBox*>(w_.SpinEditWidth), static_cast<QSpinBox*>(w_.SpinEditHeight)}) {
+    connect(spin, &QSpinBox::textChanged, this, &PageSettingControls::SpinEditWidthChange);
+  }
+  connect(w_.SpinEditMargin, &QDoubleSpinBox::textChanged, this,
+          &PageSettingControls::SpinEditWidthChange);
+  connect(w_.SpinEditScale, &QSpinBox::textChanged, this, &PageSettingControls::SpinEditScaleChange);
+  connect(w_.ComboBoxPos, &QComboBox::activated, this, &PageSettingControls::ComboBoxPosChange);
+  connect(w_.ComboBoxMerge, &QComboBox::activated, this, &PageSettingControls::ComboBoxPosChange);
+  connect(w_.CheckBoxNum, &QCheckBox::clicked, this, &PageSettingControls::CheckBoxNumClick);
+}
+
+void PageSettingControls::FillSizeList() {
+  QComboBox* box = w_.ComboBoxSize;
+  box->clear();
+  for (const PaperSize& paper : PaperSizeTable) box->addItem(QString::fromUtf8(paper.name));
+  box->addItem(QStringLiteral("第一幅图片尺寸"));
+  box->addItem(QStringLiteral("自定义"));
+  box->setCurrentIndex(0);
+}
+
+PageSizeMode PageSettingControls::Mode() const {
+  return SizeModeOf(w_.ComboBoxSize->currentIndex(), w_.ComboBoxSize->count());
+}
+
+void PageSettingControls::ComboBoxSizeChange() {
+  const PageSizeMode mode = Mode();
+  const SizeModeLook look = LookOfMode(mode);
+  w_.SpinEditWidth->setEnabled(look.sizeFieldsEnabled);
+  w_.SpinEditHeight->setEnabled(look.sizeFieldsEnabled);
+  w_.CheckBoxHor->setEnabled(look.landscapeEnabled);
+  w_.LabelLandscape->setEnabled(look.landscapeEnabled);
+  {
+    SuppressWidthChange suppress(*this);
+    w_.LabelScale->setVisible(look.scaleVisible);
+    w_.SpinEditScale->setVisible(look.scaleVisible);
+    w_.ComboBoxSize->resize(look.sizeListWidth, w_.ComboBoxSize->height());
+    w_.LabelLandscape->setVisible(look.landscapeVisible);
+    w_.CheckBoxHor->setVisible(look.landscapeVisible);
+    for (QWidget* placement : {static_cast<QWidget*>(w_.LabelPos), static_cast<QWidget*>(w_.ComboBoxPos),
+                               static_cast<QWidget*>(w_.LabelMerge), static_cast<QWidget*>(w_.ComboBoxMerge)}) {
+      placement->setVisible(look.placementVisible);
+    }
+    switch (mode) {
+      case PageSizeMode::PictureSize:
+        UpdatePictureSizeFields();
+        break;
+      case PageSizeMode::Custom:
+        w_.SpinEditWidth->setValue(customWidth_);
+        w_.SpinEditHeight->setValue(customHeight_);
+        break;
+      case PageSizeMode::Paper: {
+        const PageSize page = PaperPage(w_.ComboBoxSize->currentIndex(), w_.CheckBoxHor->isChecked());
+        w_.SpinEditWidth->setValue(page.width);
+        w_.SpinEditHeight->setValue(page.height);
+        break;
+      }
+    }
+  }
+  RefreshLayoutPreview();
+}
+
+void PageSettingControls::SpinEditWidthChange() {
+  if (widthChangeTag_ != 0) return;
+  if (w_.SpinEditWidth->isEnabled()) {
+    customWidth_ = w_.SpinEditWidth->Value();
+    customHeight_ = w_.SpinEditHeight->Value();
+  }
+  if (Mode() == PageSizeMode::PictureSize) {
+    UpdatePictureSizeFields();
+  } else {
+    const int m2 = DoubleMarginPoints(w_.SpinEditMargin->Value());
+    if (m2 > w_.SpinEditWidth->Value() || m2 > w_.SpinEditHeight->Value()) {
+      w_.SpinEditMargin->setValue(0.0);  // runs this handler once more, for the margin
+    }
+  }
+  RefreshLayoutPreview();
+}
+
+void PageSettingControls::SpinEditScaleChange() {
+  UpdatePictureSizeFields();
+  RefreshLayoutPreview();
+}
+
+void PageSettingControls::ComboBoxPosChange() { RefreshLayoutPreview(); }
+
+void PageSettingControls::CheckBoxNumClick() { RefreshLayoutPreview(); }
+
+void PageSettingControls::UpdatePictureSizeFields() {
+  if (Mode() != PageSizeMode::PictureSize) return;
+  // Restores the flag as it was: ComboBoxSizeChange calls this with the flag already set.
+  const int before = widthChangeTag_;
+  widthChangeTag_ = -1;
+  PageSize page{1, 1};
+  if (list_.Count() > 0) {
+    const PageSize pixels = list_.FullPixelSize(0);
+    page = PictureSizePage(pixels.width, pixels.height, list_.Entry(0).angle,
+                           w_.SpinEditScale->Value(), w_.SpinEditMargin->Value());
+  }
+  if (page.width != w_.SpinEditWidth->Value() || page.height != w_.SpinEditHeight->Value()) {
+    w_.SpinEditWidth->setValue(page.width);
+    w_.SpinEditHeight->setValue(page.height);
+  }
+  widthChangeTag_ = before;
+}
+
+void PageSettingControls::RefreshLayoutPreview() {
+  // Nothing to refresh until the page-layout preview window exists.
+}
+
+PageSettings PageSettingControls::ReadPageSettings() const {
+  PageSettings s;
+  s.mode = Mode();
+  s.paper_index = s.mode == PageSizeMode::Paper ? w_.ComboBoxSize->currentIndex() : 0;
+  s.landscape = w_.CheckBoxHor->isChecked();
+  s.scale = w_.SpinEditScale->Value();
+  s.page_width = w_.SpinEditWidth->Value();
+  s.page_height = w_.SpinEditHeight->Value();
+  s.margin = w_.SpinEditMargin->Value();
+  s.position = IndexOrDefault(w_.ComboBoxPos->currentIndex(), 9, 4);
+  if (s.mode == PageSizeMode::PictureSize) {
+    s.rows = s.columns = 1;
+  } else {
+    const Tiling tiling = ParseTiling(w_.ComboBoxMerge->currentText().toStdString());
+    s.rows = tiling.rows;
+    s.columns = tiling.columns;
+  }
+  s.page_numbers = w_.CheckBoxNum->isChecked();
+  const int cop = IndexOrDefault(w_.ComboBoxCop->currentIndex(),
+                                 static_cast<int>(CompressionTable.size()), 4);
+  s.compression = CompressionTable[static_cast<std::size_t>(cop)].code;
+  s.quality = w_.SpinEditQuality->Value();
+  s.title = w_.EditTitle->text().toStdString();
+  s.author = w_.EditAuthor->text().toStdString();
+  s.subject = w_.EditSubject->text().toStdString();
+  s.keywords = w_.EditKeywords->text().toStdString();
+  return s;
+}
+
+void PageSettingControls::LoadSettings(const AppSettings& s) {
+  const AppSettings defaults;
+  // An index outside its list falls back to the key's default, keeping the settings usable.
+  w_.ComboBoxCop->setCurrentIndex(IndexOrDefault(s.cop, w_.ComboBoxCop->count(), defaults.cop));
+  w_.ComboBoxSize->setCurrentIndex(IndexOrDefault(s.size, w_.ComboBoxSize->count(), defaults.size));
+  w_.CheckBoxHor->setChecked(s.hor);
+  w_.SpinEditScale->setValue(s.scale);
+  customWidth_ = s.width;
+  customHeight_ = s.height;
+  w_.ComboBoxPos->setCurrentIndex(IndexOrDefault(s.pos, w_.ComboBoxPos->count(), defaults.pos));
+  w_.ComboBoxMerge->setCurrentIndex(IndexOrDefault(s.merge, w_.ComboBoxMerge->count(), defaults.merge));
+  w_.SpinEditMargin->setValue(s.margin);
+  w_.SpinEditQuality->setValue(s.jpegQuality);
+  w_.CheckBoxNum->setChecked(s.pageNumber);
+  ComboBoxSizeChange();
+}
+
+void PageSettingControls::SaveSettings(AppSettings& s) const {
+  s.cop = w_.ComboBoxCop->currentIndex();
+  s.hor = w_.CheckBoxHor->isChecked();
+  s.size = w_.ComboBoxSize->currentIndex();
+  s.scale = w_.SpinEditScale->Value();
+  s.width = customWidth_;
+  s.height = customHeight_;
+  s.pos = w_.ComboBoxPos->currentIndex();
+  s.merge = w_.ComboBoxMerge->currentIndex();
+  s.margin = w_.SpinEditMargin->Value();
+  s.jpegQuality = w_.SpinEditQuality->Value();
+  s.pageNumber = w_.CheckBoxNum->isChecked();
+}
+
+}  // namespace velliro
