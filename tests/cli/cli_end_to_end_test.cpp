@@ -61,6 +61,9 @@ TEST_F(CliEndToEndTest, FolderBecomesPdfWithTheRequestedLayout) {
 
 TEST_F(CliEndToEndTest, ExitCodesAndAnExistingFileKeptOnFailure) {
   const fs::path existing = dir / "existing.pdf";
+  const fs::path empty = dir / "empty";
+  fs::create_directory(empty);
+  test::WriteBytes(empty / "notes.txt", "no picture here");
   test::WriteBytes(pics / "broken.jpg", "\xFF\xD8\xFF\xE0 truncated");
   struct Case {
     const char* why;
@@ -72,6 +75,7 @@ TEST_F(CliEndToEndTest, ExitCodesAndAnExistingFileKeptOnFailure) {
       {"bad value", {(pics / "a.jpg").string(), "--quality", "101", "-o", existing.string()}, 2,
        "--quality: '101'"},
       {"missing picture", {(dir / "gone.jpg").string(), "-o", existing.string()}, 2, "gone.jpg"},
+      {"folder without pictures", {empty.string(), "-o", existing.string()}, 2, "no pictures"},
       {"frame past the end", {(pics / "scan.tif::3").string(), "-o", existing.string()}, 2,
        "scan.tif::3"},
       {"output folder cannot hold a file", {pics.string(), "-q", "-o", (existing / "new.pdf").string()},
@@ -93,7 +97,8 @@ TEST_F(CliEndToEndTest, ExitCodesAndAnExistingFileKeptOnFailure) {
     EXPECT_FALSE(fs::exists(existing / "new.pdf"));
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
-    EXPECT_TRUE(entry.path() == existing || entry.path() == pics) << "left behind: " << entry.path();
+    EXPECT_TRUE(entry.path() == existing || entry.path() == pics || entry.path() == empty)
+        << "left behind: " << entry.path();
   }
 }
 
