@@ -5,15 +5,14 @@
 
 #include <exception>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "common/replace_all.h"
 #include "imagelist/entry_slots.h"
+#include "imagelist/frame_counter.h"
 #include "imagelist/image_list_host.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/utf8_path.h"
-#include "imaging/format_table.h"
 #include "imaging/scan_folder.h"
 
 namespace velliro {
@@ -31,11 +30,11 @@ constexpr int kEventIntervalMs = 15;
 }  // namespace
 
 void AddImageFile(ThumbListModel& model, const QString& path) {
+  AddImageFrames(model, path, FramesToAdd(path));
+}
+
+void AddImageFrames(ThumbListModel& model, const QString& path, int frames) {
   const std::string utf8 = Utf8(path);
-  const std::filesystem::path file = PathFromUtf8(utf8);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error) || !IsPictureFile(file)) return;
-  const int frames = FrameCount(file);
   for (int k = 0; k < frames; ++k) {
     const int index = model.Append();
     ThumbEntry entry = MakeThumbEntry(utf8, k, frames);
@@ -52,21 +51,31 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
   for (const QString& f : files) names.push_back(PathFromUtf8(Utf8(f)));
   SortFileList(names);
 
-  host.BeginBusy(host.Text(QStringLiteral("MS_Opening")), static_cast<int>(names.size()));
+  QStringList sorted;
+  sorted.reserve(static_cast<qsizetype>(names.size()));
+  for (const auto& name : names) {
+    const std::string utf8 = Utf8FromPath(name);
+    sorted << QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  }
+
+  host.BeginBusy(host.Text(QStringLiteral("MS_Opening")), static_cast<int>(sorted.size()));
   QCoreApplication::processEvents();
   view.BeginUpdate();
   try {
+    FrameCounter counter(sorted);
     QElapsedTimer since_events;
     since_events.start();
-    int done = 0;
-    for (const auto& name : names) {
-      host.SetBusyProgress(++done);
-      if (since_events.elapsed() >= kEventIntervalMs) {
-        QCoreApplication::processEvents();
-        since_events.restart();
-      }
-      const std::string utf8 = Utf8FromPath(name);
-      AddImageFile(view.Model(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    for (int k = 0; k < sorted.size(); ++k) {
+      host.SetBusyProgress(k + 1);
+      int frames = -1;
+      do {
+        frames = counter.Result(k, std::chrono::milliseconds(kEventIntervalMs));
+        if (since_events.elapsed() >= kEventIntervalMs) {
+          QCoreApplication::processEvents();
+          since_events.restart();
+        }
+      } while (frames < 0);
+      AddImageFrames(view.Model(), sorted.at(k), frames);
     }
   } catch (const std::exception&) {
     // Adding never reports; what was added stays.

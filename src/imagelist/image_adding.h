@@ -13,6 +13,8 @@ class ThumbListModel;
 // Appends the entries of one file; nothing for a missing file, a folder or a name that
 // is not a picture's.
 void AddImageFile(ThumbListModel& model, const QString& path);
+// Appends the entries of a file whose frames were counted already.
+void AddImageFrames(ThumbListModel& model, const QString& path, int frames);
 
 // Sorts the names by full path regardless of case and appends the entries of every
 // file after the existing ones, showing progress. An error ends the batch silently,
