@@ -62,6 +62,7 @@ struct WindowFixture {
 
   // Saves what the window looks like for a reviewer.
   void SaveScreenshot(const QString& name) const {
+    QCoreApplication::processEvents();  // lets the list lay out its items
     QDir().mkpath(QStringLiteral(VELLIRO_BINARY_DIR "/screenshots"));
     window->Snapshot().save(QStringLiteral(VELLIRO_BINARY_DIR "/screenshots/") + name + ".png");
   }

@@ -137,9 +137,9 @@ class PageSettingControlsTest : public QObject {
     TFrmVelliro& w = f.Open();
     f.Choose("ComboBoxSize", 13);
     for (const char* name : {"SpinEditScale", "SpinEditQuality", "SpinEditWidth"}) {
-      f.Spin(name)->lineEdit()->clear();
+      f.Spin(name)->findChild<QLineEdit*>()->clear();
     }
-    f.Margin()->lineEdit()->clear();
+    f.Margin()->findChild<QLineEdit*>()->clear();
     const PageSettings s = w.PageControls().ReadPageSettings();
     QCOMPARE(s.scale, 5);
     QCOMPARE(s.quality, 5);
