@@ -1,6 +1,8 @@
 #include "imaging/picture_transform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +12,20 @@
 namespace velliro {
 namespace {
 
+// One byte per bit: 0 for black, 255 for white.
+void UnpackBits(const std::uint8_t* bits, int width, std::uint8_t* out) {
+  static const auto kTable = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+      for (int i = 0; i < 8; ++i) table[b][i] = (b & (0x80 >> i)) ? 255 : 0;
+    }
+    return table;
+  }();
+  const int whole = width / 8;
+  for (int i = 0; i < whole; ++i, out += 8) std::memcpy(out, kTable[bits[i]].data(), 8);
+  for (int x = whole * 8; x < width; ++x, ++out) *out = kTable[bits[whole]][x - whole * 8];
+}
+
 // Grey bytes (0 or 255) for pf1g, blue-green-red triples for pf24RGB; with alpha the
 // colours are premultiplied so that transparent pixels lend no colour to their
 // neighbours.
@@ -18,6 +34,17 @@ TPlane ColourPlane(const TPictureBitmap& bitmap) {
   TPlane plane{bitmap.Width(), bitmap.Height(), bilevel ? 1 : 3, {}};
   plane.data.resize(static_cast<std::size_t>(plane.width) * plane.height * plane.channels);
   std::uint8_t* out = plane.data.data();
+  if (!bilevel && !bitmap.HasAlpha()) {
+    const std::size_t row_bytes = bitmap.RowBytes();
+    for (int y = 0; y < bitmap.Height(); ++y, out += row_bytes) {
+      std::copy_n(bitmap.Row(y), row_bytes, out);
+    }
+    return plane;
+  }
+  if (bilevel && !bitmap.HasAlpha()) {
+    for (int y = 0; y < bitmap.Height(); ++y, out += plane.width) UnpackBits(bitmap.Row(y), plane.width, out);
+    return plane;
+  }
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* row = bitmap.Row(y);
     const std::uint8_t* alpha = bitmap.HasAlpha() ? bitmap.AlphaRow(y) : nullptr;
