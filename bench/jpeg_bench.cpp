@@ -1,5 +1,6 @@
 // The JPEG path of image streams on a 12-megapixel colour picture, beside libvips'
-// own JPEG writer with the same quality and chroma subsampling.
+// own JPEG writer with the same quality and chroma subsampling. CPU time is the whole
+// process, so the work of libvips' worker threads counts too.
 #include <benchmark/benchmark.h>
 #include <vips/vips8>
 
@@ -85,9 +86,9 @@ void BM_VipsJpegsave(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-BENCHMARK(BM_EncodeJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EncodeImageStreamJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VipsJpegsave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeJPEG)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_EncodeImageStreamJPEG)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_VipsJpegsave)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
