@@ -29,8 +29,9 @@ TMapping MappingFor(int orientation, int sw, int sh) {
 // the move transposes.
 constexpr int kTile = 64;
 
+template <int bytes_per_pixel>
 void MoveBytes(const std::uint8_t* src, std::ptrdiff_t src_stride, std::uint8_t* dst,
-               std::ptrdiff_t dst_stride, int bytes_per_pixel, int dw, int dh, const TMapping& m) {
+               std::ptrdiff_t dst_stride, int dw, int dh, const TMapping& m) {
   const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(m.ax) * bytes_per_pixel +
                               static_cast<std::ptrdiff_t>(m.ay) * src_stride;
   for (int ty = 0; ty < dh; ty += kTile) {
@@ -88,12 +89,12 @@ TPictureBitmap OrientPicture(const TPictureBitmap& stored, int orientation) {
   if (stored.PixelFormat() == TPixelFormat::pf1g) {
     MoveBits(stored, out, m);
   } else {
-    MoveBytes(stored.Bits(), static_cast<std::ptrdiff_t>(stored.Stride()), out.Bits(),
-              static_cast<std::ptrdiff_t>(out.Stride()), 3, out.Width(), out.Height(), m);
+    MoveBytes<3>(stored.Bits(), static_cast<std::ptrdiff_t>(stored.Stride()), out.Bits(),
+                 static_cast<std::ptrdiff_t>(out.Stride()), out.Width(), out.Height(), m);
   }
   if (stored.HasAlpha()) {
     out.AddAlpha();
-    MoveBytes(stored.AlphaRow(0), sw, out.AlphaRow(0), out.Width(), 1, out.Width(), out.Height(), m);
+    MoveBytes<1>(stored.AlphaRow(0), sw, out.AlphaRow(0), out.Width(), out.Width(), out.Height(), m);
   }
   return out;
 }
