@@ -6,6 +6,7 @@
 
 #include "i18n/ui/preview_language.h"
 #include "preview/picture_view.h"
+#include "preview/preview_layout.h"
 #include "preview/preview_page_painter.h"
 
 namespace velliro {
@@ -27,14 +28,7 @@ TFrmPreviewPDF::TFrmPreviewPDF(QWidget* parent)
 TFrmPreviewPDF::~TFrmPreviewPDF() = default;
 
 void TFrmPreviewPDF::UpdateLayoutPreview(const LayoutPreviewRequest& r) {
-  BuildPreviewGrid(grid_, r.width, r.height, r.columns, r.rows, r.margin10);
-  const int cells = r.rows * r.columns;
-  for (int k = 0; k < cells && k < static_cast<int>(r.entries.size()); ++k) {
-    const ImageEntry& entry = r.entries[static_cast<std::size_t>(k)];
-    const int picture = pictures_.GetPreviewPicture(entry.file, entry.frame);
-    PlacePreviewPicture(grid_, picture, pictures_.At(picture).size, k, entry.angle);
-  }
-  AlignPreviewGrid(grid_, r.position);
+  LayOutPreviewPage(grid_, pictures_, r);
   page_ = DrawPreviewPage(grid_, pictures_, r.width, r.height, r.numbered);
   PictureView1->SetPicture(page_);
 }

@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "imaging/picture_transform.h"
 #include "preview/bitmap_to_image.h"
+#include "preview/preview_page_pictures.h"
 
 namespace velliro {
 
@@ -15,16 +15,8 @@ QImage DrawPreviewPage(const PreviewGrid& grid, const PreviewPictureCache& pictu
   QImage image(std::max(page.width, 1), std::max(page.height, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  for (const auto& [k, cell] : grid.layout.PlacedCells()) {
-    const PreviewCell& info = grid.cells.at(static_cast<std::size_t>(k));
-    if (info.picture < 0 || cell->placed_height <= 0) continue;
-    const TPictureBitmap& source = pictures.At(info.picture).bitmap;
-    if (source.IsEmpty()) continue;
-    const TPictureBitmap turned = info.angle != 0 ? RotatePicture(source, info.angle) : TPictureBitmap();
-    const TPictureBitmap& upright = info.angle != 0 ? turned : source;
-    const TPictureBitmap fitted =
-        ResamplePicture(upright, cell->placed_width, cell->placed_height);
-    painter.drawImage(QPoint(cell->placed_x, cell->placed_y), BitmapToImage(fitted));
+  for (const PreviewPagePicture& picture : PreviewPagePictures(grid, pictures)) {
+    painter.drawImage(QPoint(picture.x, picture.y), BitmapToImage(picture.bitmap));
   }
   if (numbered) {
     const PreviewPageNumber number = PreviewPageNumberPlace(width, height);

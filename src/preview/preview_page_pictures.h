@@ -1,0 +1,23 @@
+// The pixels of the layout preview's pictures: each placed picture turned by its angle
+// and resampled to its box on the reduced page.
+#pragma once
+
+#include <vector>
+
+#include "imaging/picture_bitmap.h"
+#include "preview/preview_grid.h"
+#include "preview/preview_picture_cache.h"
+
+namespace velliro {
+
+struct PreviewPagePicture {
+  int x = 0;  // left and top edge on the reduced page
+  int y = 0;
+  TPictureBitmap bitmap;  // exactly the placed size
+};
+
+// In row order, then column order; cells without a readable picture give nothing.
+std::vector<PreviewPagePicture> PreviewPagePictures(const PreviewGrid& grid,
+                                                    const PreviewPictureCache& pictures);
+
+}  // namespace velliro
