@@ -1,11 +1,46 @@
 #include "imaging/frame_to_bitmap.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace velliro {
 namespace {
 
 bool HasAlphaBand(const TDecodedFrame& frame) { return frame.bands == 2 || frame.bands == 4; }
+
+// Packs one row of grey bytes that are all 0 or 255 into bits, eight at a time; false as
+// soon as any byte is something else.
+bool PackBlackAndWhiteRow(const std::uint8_t* grey, int width, std::uint8_t* bits) {
+  static const auto kReversed = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+      int r = 0;
+      for (int i = 0; i < 8; ++i) r |= ((b >> i) & 1) << (7 - i);
+      table[b] = static_cast<std::uint8_t>(r);
+    }
+    return table;
+  }();
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, grey + x, 8);
+    // Every byte 0x00 or 0xFF: each bit equals its neighbour within the byte.
+    if (((v ^ (v >> 1)) & 0x7F7F7F7F7F7F7F7FULL) != 0) return false;
+    // Gathers the top bit of each byte; byte i lands in bit i, so the order is reversed.
+    const auto gathered = static_cast<std::uint8_t>(
+        ((v & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
+    bits[x >> 3] = kReversed[gathered];
+  }
+  std::uint8_t last = 0;
+  for (int i = 0; x + i < width; ++i) {
+    const std::uint8_t v = grey[x + i];
+    if (v != 0 && v != 255) return false;
+    if (v) last = static_cast<std::uint8_t>(last | (0x80 >> i));
+  }
+  if (x < width) bits[x >> 3] = last;
+  return true;
+}
 
 bool IsBlackAndWhite(const TDecodedFrame& frame) {
   const int colour_bands = frame.bands - (HasAlphaBand(frame) ? 1 : 0);
@@ -22,6 +57,17 @@ bool IsBlackAndWhite(const TDecodedFrame& frame) {
 }  // namespace
 
 TPictureBitmap BitmapFromFrame(const TDecodedFrame& frame) {
+  // The common bilevel case (a scan: one grey band) is checked and packed in one pass.
+  if (frame.bands == 1 && !frame.lossy) {
+    TPictureBitmap bits(frame.width, frame.height, TPixelFormat::pf1g);
+    bool bilevel = true;
+    for (int y = 0; y < frame.height && bilevel; ++y) {
+      bilevel = PackBlackAndWhiteRow(
+          frame.pixels + static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(y),
+          frame.width, bits.Row(y));
+    }
+    if (bilevel) return bits;
+  }
   const bool bilevel = !frame.lossy && IsBlackAndWhite(frame);
   const bool alpha = HasAlphaBand(frame);
   const int colour_bands = frame.bands - (alpha ? 1 : 0);
