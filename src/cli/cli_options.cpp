@@ -216,7 +216,8 @@ Turns pictures into one PDF.
 
 A PICTURE is a file (all its frames), FILE::N (frame N only, from 0) or a folder
 (its pictures, not those of its subfolders). Names are sorted by path without
-regard to case unless --keep-order is given.
+regard to case unless --keep-order is given; a folder's pictures are always
+sorted among themselves.
 
 Page size (one of):
   --paper NAME        A0..A6, B5, Letter, Legal, Ledger, Tabloid (default A4)
