@@ -3,13 +3,20 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include "imagelist/entry_slots.h"
 #include "imagelist/image_adding.h"
 #include "imagelist/image_list_actions.h"
+#include "imagelist/picture_file_filter.h"
+#include "imagelist/thumb_view_list_access.h"
+#include "imagelist/window_list_host.h"
+#include "imaging/format_table.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumbnail_loader.h"
 #include "imagelist/fake_list_host.h"
@@ -214,6 +221,78 @@ class ImageAddingTest : public QObject {
     view->ListChanged();
     WaitForThumbnails();
     QCOMPARE(view->Loader().StateOf(P("vanished.png") + "::0"), ThumbnailLoader::State::Unreadable);
+  }
+
+  void ReadersForTheConversionAndThePageSize() {
+    AddFileList(*view, *host, {P("b.jpg"), P("c.tif")});
+    ThumbViewListAccess list(*view);
+    QCOMPARE(list.Count(), 4);
+    // Not shown yet: the size comes from the file and is kept.
+    const PageSize size = list.FullPixelSize(0);
+    QCOMPARE(size.width, 400);
+    QCOMPARE(size.height, 300);
+    QCOMPARE(view->Model().FullSize(0).width, 400);
+    QCOMPARE(list.Entry(3).frame, 2);
+    QCOMPARE(list.FullPixelSize(4).width, 0);
+    QVERIFY(list.Entry(4).file.empty());
+    view->Model().SetTag(1, RotatedTag(view->Model().Tag(1), -90));
+    const ImageEntryVector snapshot = list.Snapshot();
+    QCOMPARE(snapshot.Count(), 4);
+    QCOMPARE(snapshot.Entry(1).angle, 270);
+    QCOMPARE(snapshot.Entry(0).width, 400);
+  }
+
+  void BusyPanelWhileAdding() {
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    auto* cancel = new QWidget(panel);
+    auto* wait = new QLabel(panel);
+    auto* bar = new QProgressBar(panel);
+    auto* button = new QWidget(&window);
+    auto* info = new QLabel(&window);
+    panel->hide();
+    window.show();
+    QString cur;
+    ListWindowParts parts;
+    parts.window = &window;
+    parts.cur_path = &cur;
+    parts.PanelState = panel;
+    parts.LabelWait = wait;
+    parts.ProgressBar1 = bar;
+    parts.disabled_while_adding = {button};
+    parts.hidden_while_adding = {cancel};
+    parts.LabelInfo = info;
+    int refreshed = 0;
+    parts.update_picture_size_fields = [&] { refreshed += 1; };
+    parts.refresh_layout_preview = [&] { refreshed += 10; };
+    WindowListHost window_host(parts);
+    ImageListActions window_actions(view, &window_host);
+
+    window_host.BeginBusy("Opening", 3);
+    window_host.BeginBusy("Opening", 1);  // a drop during the batch
+    window_host.EndBusy();
+    QVERIFY(panel->isVisible());
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!cancel->isVisible());
+    window_host.EndBusy();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(button->isEnabled());
+    QVERIFY(cancel->isVisibleTo(panel));
+
+    window_actions.ThumbViewFilesDropped({P("A.png"), P("notes.txt")});
+    QCOMPARE(view->Model().Count(), 1);
+    QCOMPARE(bar->value(), 1);
+    QCOMPARE(refreshed, 11);  // size fields first, then the preview
+  }
+
+  void DialogFilterTakesThePictureExtensionsOnly() {
+    const QStringList patterns = PictureFilePatterns();
+    QCOMPARE(patterns.size(), 93);
+    for (const QString& pattern : patterns) {
+      QVERIFY2(IsPictureFile(("x" + pattern.mid(1)).toStdString()), qPrintable(pattern));
+    }
+    for (const char* refused : {"*.avi", "*.pdf", "*.svg", "*.eps", "*.mpg"}) QVERIFY(!patterns.contains(refused));
+    QVERIFY(PictureFileFilter("Pictures").startsWith("Pictures (*.tiff *.tif "));
   }
 
   void ScreenshotsWithASelectionAndATurnedEntry() {

@@ -1,0 +1,14 @@
+// The name filter of the picture open dialog.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velliro {
+
+// "*.tiff", "*.tif", ...: the extensions the list takes (the format table's).
+QStringList PictureFilePatterns();
+// "<label> (*.tiff *.tif ...)".
+QString PictureFileFilter(const QString& label);
+
+}  // namespace velliro

@@ -1,0 +1,25 @@
+// The thumbnail list as the page-setting controls and the convert command read it.
+#pragma once
+
+#include "layout/ui/image_list_access.h"
+
+namespace velliro {
+
+class TThumbView;
+
+class ThumbViewListAccess : public ImageListAccess {
+ public:
+  explicit ThumbViewListAccess(TThumbView& view) : view_(view) {}
+
+  int Count() const override;
+  ImageEntry Entry(int index) const override;
+  // Known from the thumbnail once it is made; otherwise read from the file's header now
+  // and kept, which is much cheaper than making the thumbnail first.
+  PageSize FullPixelSize(int index) override;
+  ImageEntryVector Snapshot() const override;
+
+ private:
+  TThumbView& view_;
+};
+
+}  // namespace velliro
