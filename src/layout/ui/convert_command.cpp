@@ -12,6 +12,7 @@
 #include "app/ui/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "layout/core/conversion_run.h"
+#include "layout/ui/background_priority.h"
 #include "layout/ui/image_list_access.h"
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/size_mode.h"
@@ -107,6 +108,8 @@ void ConvertCommand::BtnConvertClick() {
   };
   const std::filesystem::path output = fileName.toStdU16String();
   worker_ = std::thread([this, snapshot, settings, output, options] {
+    // The run and the threads it starts yield to the window when the cores are busy.
+    LowerCurrentThreadPriority();
     Outcome outcome = Outcome::Failure;
     try {
       RunConversion(snapshot, settings, output, options);

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The desktop program's start-up, memory at rest and user-interface stalls while it
+# converts. Builds bench/ui_uibench.cpp against the libraries of a UI build.
+#   bench/ui_bench.sh [build dir]   (default: build; velliro_ui must be built there)
+# Runs on a real X server (xvfb-run) when there is one to start, else offscreen.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+OUT=$BUILD/ui-bench
+CORPUS=$BUILD/ui-bench-corpus
+
+mkdir -p "$OUT"
+cat > "$OUT/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(UiBench CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_AUTOMOC ON)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo)
+endif()
+find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
+pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
+pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
+find_package(JPEG REQUIRED)
+add_executable(ui_uibench $ROOT/bench/ui_uibench.cpp)
+target_include_directories(ui_uibench PRIVATE $ROOT/src)
+target_link_libraries(ui_uibench PRIVATE $BUILD/src/libvelliro_ui.a $BUILD/src/libvelliro_core.a
+  Qt6::Widgets Qt6::Svg PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG pthread)
+CMAKE
+cmake -S "$OUT" -B "$OUT/b" >/dev/null
+cmake --build "$OUT/b" -j2 >/dev/null
+BENCH=$OUT/b/ui_uibench
+
+# Twelve 12-megapixel photographs' worth of noise: heavy enough to keep the run busy.
+if [ ! -f "$CORPUS/photo12.jpg" ]; then
+  mkdir -p "$CORPUS"
+  vips gaussnoise "$CORPUS/n.v" 4000 3000 --mean 128 --sigma 30
+  vips bandjoin "$CORPUS/n.v $CORPUS/n.v $CORPUS/n.v" "$CORPUS/c.v"
+  vips cast "$CORPUS/c.v" "$CORPUS/photo01.jpg[Q=90]" uchar
+  rm -f "$CORPUS/n.v" "$CORPUS/c.v"
+  for i in $(seq -w 2 12); do cp "$CORPUS/photo01.jpg" "$CORPUS/photo$i.jpg"; done
+fi
+
+RUN=()
+if command -v xvfb-run >/dev/null && [ -z "${DISPLAY:-}" ]; then
+  RUN=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  echo "display: Xvfb"
+elif [ -n "${DISPLAY:-}" ]; then
+  echo "display: $DISPLAY"
+else
+  export QT_QPA_PLATFORM=offscreen
+  echo "display: offscreen"
+fi
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+echo "== start to first paint, ms from main() (11 runs each; median) =="
+for mode in startup bare; do
+  for _ in $(seq 11); do "${RUN[@]}" "$BENCH" "$mode" | awk '/painted_ms/ {print $2}'; done \
+    | median | sed "s/^/$mode painted_ms /"
+done
+echo "== memory at rest, 0.5 s after the first paint (kB) =="
+for mode in startup bare; do
+  "${RUN[@]}" "$BENCH" "$mode" | awk -v m="$mode" '/rest_rss_kb/ {print m, "rest_rss_kb", $2}'
+done
+
+echo "== whole process, start to first paint and exit =="
+if [ ${#RUN[@]} -gt 0 ]; then
+  # One X server for all runs, so hyperfine times the program and not Xvfb's start.
+  Xvfb :97 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  XPID=$!
+  sleep 1
+  DISPLAY=:97 hyperfine -N -w 3 -r 20 "$BENCH startup-quit" "$BENCH bare-quit" \
+    --export-markdown "$OUT/startup.md" | grep -E "Time|±|faster|startup|bare" || true
+  kill "$XPID"
+else
+  hyperfine -N -w 3 -r 20 "$BENCH startup-quit" "$BENCH bare-quit" \
+    --export-markdown "$OUT/startup.md" | grep -E "Time|±|faster|startup|bare" || true
+fi
+
+echo "== converting $(ls "$CORPUS"/*.jpg | wc -l) photos of 12 MP to A4 while a 5 ms timer ticks =="
+"${RUN[@]}" "$BENCH" convert "$CORPUS" "$OUT/out.pdf"
