@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "imaging/format_table.h"
-#include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
 #include "imaging/vips_frame_reader.h"
@@ -52,10 +51,8 @@ TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams&
       *full_size = turned ? TPictureSize{frame.full_height, frame.full_width}
                           : TPictureSize{frame.full_width, frame.full_height};
     }
-    TPictureBitmap bitmap = BitmapFromFrame(frame);
-    frame.storage.reset();  // only one copy of the pixels while turning
-    if (frame.orientation != 1) bitmap = OrientPicture(bitmap, frame.orientation);
-    return bitmap;
+    if (frame.orientation == 1) return std::move(frame.bitmap);
+    return OrientPicture(frame.bitmap, frame.orientation);
   } catch (const std::bad_alloc&) {
     throw PictureReadError("Not enough memory to read picture \"" + file.string() + "\"");
   }

@@ -6,14 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_reader.h"
 
 namespace velliro {
 namespace {
-
-void FreeProcessedImage(void* image) {
-  LibRaw::dcraw_clear_mem(static_cast<libraw_processed_image_t*>(image));
-}
 
 [[noreturn]] void Fail(const std::filesystem::path& file, int code) {
   throw PictureReadError("Cannot read camera raw picture \"" + file.string() +
@@ -64,19 +61,20 @@ TDecodedFrame DecodeRawFrame(const std::filesystem::path& file, int min_width, i
   int rc = LIBRAW_SUCCESS;
   libraw_processed_image_t* image = raw->dcraw_make_mem_image(&rc);
   if (!image) Fail(file, rc);
-  TDecodedFrame decoded;
-  decoded.storage = std::unique_ptr<void, void (*)(void*)>(image, FreeProcessedImage);
+  const std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> owner(
+      image, LibRaw::dcraw_clear_mem);
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 ||
       (image->colors != 1 && image->colors != 3)) {
     throw PictureReadError("Camera raw picture \"" + file.string() + "\" has an unusual layout");
   }
-  decoded.width = image->width;
-  decoded.height = image->height;
-  decoded.bands = image->colors;
-  decoded.pixels = image->data;
+  // Demosaiced sensor data is never bilevel, hence lossy.
+  TBitmapAssembler assembler({image->width, image->height, image->colors, true});
+  assembler.AddRows(image->data, static_cast<std::size_t>(image->width) * image->colors,
+                    image->height);
+  TDecodedFrame decoded;
+  decoded.bitmap = assembler.Finish();
   decoded.full_width = width;
   decoded.full_height = height;
-  decoded.lossy = true;  // demosaiced sensor data is never bilevel
   return decoded;
 }
 

@@ -2,11 +2,13 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_reader.h"
 
 namespace velliro {
@@ -203,24 +205,21 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     if (shrink > 1) options->set("shrink", shrink);
     image = ToEightBitRgbOrGrey(Load(file, native, options));
 
+    TBitmapAssembler assembler({image.width(), image.height(), image.bands(), jpeg});
+    // Strips are pulled top to bottom straight into the bitmap, so the picture is never
+    // held twice.
+    vips::VRegion region = image.region();
+    constexpr int kStripRows = 16;
+    for (int top = 0; top < image.height(); top += kStripRows) {
+      const int rows = std::min(kStripRows, image.height() - top);
+      region.prepare(0, top, image.width(), rows);
+      assembler.AddRows(region.addr(0, top), region.stride(), rows);
+    }
     TDecodedFrame decoded;
-    decoded.width = image.width();
-    decoded.height = image.height();
-    decoded.bands = image.bands();
+    decoded.bitmap = assembler.Finish();
     decoded.orientation = header.orientation;
     decoded.full_width = header.width;
     decoded.full_height = header.height;
-    decoded.lossy = jpeg;
-    std::size_t size = 0;
-    void* data = image.write_to_memory(&size);
-    decoded.storage = std::unique_ptr<void, void (*)(void*)>(data, g_free);
-    decoded.pixels = static_cast<const std::uint8_t*>(data);
-    const std::size_t expected = static_cast<std::size_t>(decoded.width) *
-                                 static_cast<std::size_t>(decoded.height) *
-                                 static_cast<std::size_t>(decoded.bands);
-    if (size != expected) {
-      throw PictureReadError("Cannot read picture " + Describe(file) + ": unexpected data size");
-    }
     return decoded;
   } catch (const VError& e) {
     throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));

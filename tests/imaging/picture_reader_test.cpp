@@ -103,6 +103,14 @@ TEST(ReadPicture, ReadsTheFormatsOfTheTable) {
                                               ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_CCITTFAX4)); },
        1, bilevel},
       {"scan.png", [](auto f) { BilevelPage(70, 20).pngsave(f.c_str(), VImage::option()->set("bitdepth", 1)); }, 0, bilevel},
+      {"mixed.png", [](auto f) { BilevelPage(70, 20).join((VImage::black(70, 5) + 128).cast(VIPS_FORMAT_UCHAR),
+                                                          VIPS_DIRECTION_VERTICAL).pngsave(f.c_str()); }, 0,
+       [](const TPictureBitmap& b) {  // grey only below black and white rows: colour after all
+         const bool ok = b.PixelFormat() == TPixelFormat::pf24RGB && fixtures::Rgb(b, 0, 5)[0] == 0 &&
+                         fixtures::Rgb(b, 35, 5)[0] == 255 && fixtures::Rgb(b, 69, 0)[0] == 0 &&
+                         fixtures::Rgb(b, 3, 22) == std::array<int, 3>{128, 128, 128};
+         return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "rows widened wrongly";
+       }},
       {"scan.pbm", [](auto f) { fixtures::WriteBytes(f, BilevelPbm(70, 20)); }, 0, bilevel},
       {"scan.bmp", [](auto f) { BilevelPage(70, 20).magicksave(f.c_str(), VImage::option()->set("format", "bmp")
                                     ->set("bitdepth", 1)); }, 0, bilevel},
