@@ -9,14 +9,14 @@
 
 namespace velliro {
 
-QImage DrawPreviewPage(const PreviewGrid& grid, const PreviewPictureCache& pictures, int width,
+QImage DrawPreviewPage(const PreviewGrid& grid, PreviewPictureCache& pictures, int width,
                        int height, bool numbered) {
   const PreviewPictureSize page = PreviewPageSize(width, height);
   QImage image(std::max(page.width, 1), std::max(page.height, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   for (const PreviewPagePicture& picture : PreviewPagePictures(grid, pictures)) {
-    painter.drawImage(QPoint(picture.x, picture.y), BitmapToImage(picture.bitmap));
+    painter.drawImage(QPoint(picture.x, picture.y), BitmapToImage(*picture.bitmap));
   }
   if (numbered) {
     const PreviewPageNumber number = PreviewPageNumberPlace(width, height);

@@ -13,11 +13,12 @@ namespace velliro {
 struct PreviewPagePicture {
   int x = 0;  // left and top edge on the reduced page
   int y = 0;
-  TPictureBitmap bitmap;  // exactly the placed size
+  const TPictureBitmap* bitmap = nullptr;  // exactly the placed size; owned by the cache
 };
 
-// In row order, then column order; cells without a readable picture give nothing.
+// In row order, then column order; cells without a readable picture give nothing. The
+// bitmaps stay valid until the cache is next used.
 std::vector<PreviewPagePicture> PreviewPagePictures(const PreviewGrid& grid,
-                                                    const PreviewPictureCache& pictures);
+                                                    PreviewPictureCache& pictures);
 
 }  // namespace velliro
