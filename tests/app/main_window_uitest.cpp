@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/ui/form_shadow.h"
+#include "app/ui/help_page.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
 #include "app/ui/window_skin.h"
@@ -190,6 +191,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(canvas.pixel(811, 515), qRgb(0, 255, 0));
     QCOMPARE(canvas.pixel(600, 60), qRgb(0, 0, 255));
     QCOMPARE(canvas.pixel(400, 300), QColor(Qt::gray).rgb());
+  }
+
+  void HeaderDragsMinimizesAndCloses() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    const QPoint start = w.pos();
+    QWidget* header = f.Widget("LabelMove");
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(300, 50));
+    QTest::mouseMove(header, QPoint(340, 80));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(340, 80));
+    QCOMPARE(w.pos(), start + QPoint(40, 30));
+    QTest::mouseClick(f.Widget("BtnSysMinSize"), Qt::LeftButton);
+    QTRY_VERIFY(w.isMinimized());
+    w.showNormal();
+    QTest::mouseClick(f.Widget("BtnSysClose"), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(QFile::exists(f.OptionsFile()));
+  }
+
+  void HelpAddresses() {
+    QCOMPARE(HelpAddress(QStringLiteral("Chinese")), QStringLiteral("https://velliro.app/help/zh/"));
+    // Every other language, also one that differs only in case, gets the stored address.
+    QCOMPARE(HelpAddress(QStringLiteral("English")), QStringLiteral("https://velliro.app/help/en/"));
+    QCOMPARE(HelpAddress(QStringLiteral("chinese")), QStringLiteral("https://velliro.app/help/en/"));
+    QVERIFY(!OpenHelpPage(QStringLiteral("  ")));
   }
 
   void ScreenshotOfTheFirstStart() {

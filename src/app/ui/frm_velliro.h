@@ -53,6 +53,8 @@ class TFrmVelliro : public QWidget {
   void BtnOpenFolderClick();
   void LabelLanguageClick();
   void UpdateListInfo();
+  // Paints the face of a language onto the background and keeps the rounded shape.
+  void ApplySkin(Face face);
 
   const QString& AppPath() const { return appPath_; }
   const QString& CurrentLanguage() const { return currentLanguage_; }
@@ -74,7 +76,6 @@ class TFrmVelliro : public QWidget {
   void CreateHeader();
   void CreateListArea();
   void CreateSettingsColumn();
-  void ApplySkin(Face face);
   void AfterListChange();
   QString Message(const char* key) const;
 
