@@ -3,6 +3,7 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -51,6 +52,18 @@ std::string MagickName(const std::filesystem::path& file) {
   return std::filesystem::absolute(file).string();
 }
 
+// Names of the format table that ImageMagick does not know by extension, for formats
+// without a signature it could find them by.
+std::string MagickFormatHint(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (ext == ".targa" || ext == ".vda" || ext == ".icb" || ext == ".vst" || ext == ".pix") {
+    return "TGA";
+  }
+  if (ext == ".g3n" || ext == ".g3f") return "FAX";
+  return {};
+}
+
 bool HasNativeLoader(const std::filesystem::path& file) {
   VSource source = VSource::new_from_file(file.c_str());
   return vips_foreign_find_load_source(source.get_source()) != nullptr;
@@ -63,10 +76,20 @@ VOption* BaseOptions(int frame) {
   return options;
 }
 
-VImage Load(const std::filesystem::path& file, bool native, VOption* options) {
-  if (!native) return VImage::magickload(MagickName(file).c_str(), options);
-  VSource source = VSource::new_from_file(file.c_str());
-  return VImage::new_from_source(source, "", options);
+// options() makes a fresh set for each attempt.
+VImage Load(const std::filesystem::path& file, bool native,
+            const std::function<VOption*()>& options) {
+  if (native) {
+    VSource source = VSource::new_from_file(file.c_str());
+    return VImage::new_from_source(source, "", options());
+  }
+  try {
+    return VImage::magickload(MagickName(file).c_str(), options());
+  } catch (const VError&) {
+    const std::string hint = MagickFormatHint(file);
+    if (hint.empty()) throw;
+    return VImage::magickload((hint + ":" + MagickName(file)).c_str(), options());
+  }
 }
 
 int IntField(const VImage& image, const char* name, int fallback) {
@@ -171,7 +194,8 @@ TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int fram
   EnsureVipsStarted();
   try {
     const bool native = HasNativeLoader(file);
-    TFrameHeader header = HeaderOf(Load(file, native, BaseOptions(frame)), native);
+    TFrameHeader header =
+        HeaderOf(Load(file, native, [frame] { return BaseOptions(frame); }), native);
     CheckFrame(file, header, frame);
     return header;
   } catch (const VError& e) {
@@ -184,7 +208,7 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
   EnsureVipsStarted();
   try {
     const bool native = HasNativeLoader(file);
-    VImage image = Load(file, native, BaseOptions(frame));
+    VImage image = Load(file, native, [frame] { return BaseOptions(frame); });
     const TFrameHeader header = HeaderOf(image, native);
     CheckFrame(file, header, frame);
     const bool jpeg = header.format == "jpeg";
@@ -201,9 +225,11 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
       throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
                              " but holds far less data");
     }
-    VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-    if (shrink > 1) options->set("shrink", shrink);
-    image = ToEightBitRgbOrGrey(Load(file, native, options));
+    image = ToEightBitRgbOrGrey(Load(file, native, [frame, shrink] {
+      VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+      if (shrink > 1) options->set("shrink", shrink);
+      return options;
+    }));
 
     TBitmapAssembler assembler({image.width(), image.height(), image.bands(), jpeg});
     // Strips are pulled top to bottom straight into the bitmap, so the picture is never

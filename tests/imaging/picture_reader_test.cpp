@@ -88,6 +88,12 @@ TEST(ReadPicture, ReadsTheFormatsOfTheTable) {
        0, quadrants(0)},
       {"photo.bmp", magick("bmp"), 0, quadrants(0)},
       {"photo.tga", magick("tga"), 0, quadrants(0)},   // stored bottom-up
+      {"photo.vda", magick("tga"), 0, quadrants(0)},   // Targa without a signature, other name
+      {"scan.g3n", [](auto f) { BilevelPage(72, 20).magicksave(f.c_str(), VImage::option()->set("format", "fax")); },
+       0, [](const TPictureBitmap& b) {  // raw G3 fax data; ImageMagick makes its pages 1728 wide
+         return b.PixelFormat() == TPixelFormat::pf1g && !b.GetBit(0, 5) && b.GetBit(50, 5)
+                    ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not the fax";
+       }},
       {"photo.pcx", magick("pcx"), 0, quadrants(0)},
       {"photo.psd", magick("psd"), 0, quadrants(0)},
       {"photo.dng", [](auto f) { Quadrants(64, 48).jpegsave(f.c_str()); }, 0, quadrants(40)},  // raw name, JPEG inside
