@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pdf/pdf_builder.h"
 #include "pdf/pdf_test_helpers.h"
@@ -192,6 +194,32 @@ TEST_F(PDFImage, EncodedHalfGivesTheSameBytesAsAddImage) {
   TPDFEncodedImage encoded = TPDFBuilder::EncodeImage(picture, kCompressionLZW);
   split.AddEncodedImage(50, -1, 10, 20, std::move(encoded), 30, 0.75);
   EXPECT_TRUE(SameBytes(Save(direct), Save(split)));
+}
+
+TEST_F(PDFImage, EncodingOnSeveralThreadsGivesTheSameStreams) {
+  TPictureBitmap colour = pdftest::ColourPicture(120, 80, 6);
+  colour.AddAlpha();
+  const TPictureBitmap bilevel = pdftest::BilevelPicture(300, 200, 6);
+  const struct { const TPictureBitmap* bitmap; std::uint8_t code; } jobs[] = {
+      {&colour, kCompressionJPEG}, {&colour, kCompressionLZW}, {&bilevel, kCompressionG4},
+      {&bilevel, kCompressionG3TwoD}, {&bilevel, kCompressionRunLength}, {&colour, kCompressionNone},
+  };
+  std::vector<std::string> serial, parallel(std::size(jobs));
+  for (const auto& job : jobs) {
+    const TPDFEncodedImage image = TPDFBuilder::EncodeImage(*job.bitmap, job.code);
+    serial.push_back(Written(*image.image) + (image.mask ? Written(*image.mask) : ""));
+  }
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < std::size(jobs); ++i) {
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 3; ++round) {
+        const TPDFEncodedImage image = TPDFBuilder::EncodeImage(*jobs[i].bitmap, jobs[i].code);
+        parallel[i] = Written(*image.image) + (image.mask ? Written(*image.mask) : "");
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (std::size_t i = 0; i < std::size(jobs); ++i) EXPECT_TRUE(SameBytes(serial[i], parallel[i])) << i;
 }
 
 TEST_F(PDFImage, RefusesWhatCannotBeEncoded) {
