@@ -3,7 +3,7 @@
 #   bench/imagelist_bench.sh [build dir]   (default: build; velliro_core must be built there)
 # The corpus goes to $BUILD/imagelist-corpus: 10,000 copies of a 640 x 480 JPEG and 24
 # copies of a 6000 x 4000 (24-megapixel) JPEG of noise. vipsthumbnail on the first
-# screen's files is measured in the same run for comparison.
+# screen's 24 files is measured in the same run for comparison.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
@@ -58,6 +58,6 @@ QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$OUT/b/imagelist_uibench" "$CORPUS/m
   2> "$OUT/time.txt"
 grep -E "Maximum resident|Elapsed" "$OUT/time.txt"
 
-echo "== vipsthumbnail, the first screen's 18 large JPEGs in one process =="
-FIRST=$(ls "$CORPUS"/large/*.jpg | head -18 | tr '\n' ' ')
+echo "== vipsthumbnail, the first screen's 24 large JPEGs in one process =="
+FIRST=$(ls "$CORPUS"/large/*.jpg | head -24 | tr '\n' ' ')
 hyperfine --warmup 1 --runs 5 "vipsthumbnail --size 80x100 -o $OUT/tn_%s.jpg $FIRST"

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +105,19 @@ double CpuMs() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+double UiThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Lets the event loop run for a few milliseconds without spinning.
+void Idle(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 long PeakRssKb() {
   QFile status("/proc/self/status");
   if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -159,10 +174,7 @@ int main(int argc, char** argv) {
     std::printf("scroll: %zu pages in %.0f ms, step median %.2f ms, worst %.2f ms, longest event-loop gap %.1f ms\n",
                 steps.size(), scroll_ms, steps[steps.size() / 2], steps.back(), scroll_stall);
     clock.start();
-    while (!VisibleReady(view)) {
-      view.viewport()->repaint();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    while (!VisibleReady(view)) Idle(5);
     std::printf("scroll: last screen ready %.0f ms after the last step\n",
                 static_cast<double>(clock.nsecsElapsed()) / 1e6);
     view.Loader().WaitForIdle();
@@ -180,14 +192,13 @@ int main(int argc, char** argv) {
     watch.Start();
     clock.start();
     const double first_cpu = CpuMs();
-    while (!VisibleReady(view)) {
-      view.viewport()->repaint();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const double first_ui_cpu = UiThreadCpuMs();
+    while (!VisibleReady(view)) Idle(5);
     const double first_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     const auto [first, last] = view.Grid().EntriesBetween(0, view.viewport()->height() - 1);
-    std::printf("first screen: %d thumbnails of large JPEGs in %.0f ms (cpu %.0f ms), longest event-loop gap %.1f ms\n",
-                last - first + 1, first_ms, CpuMs() - first_cpu, watch.StopMs());
+    std::printf("first screen: %d thumbnails of large JPEGs in %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), "
+                "longest event-loop gap %.1f ms\n",
+                last - first + 1, first_ms, CpuMs() - first_cpu, UiThreadCpuMs() - first_ui_cpu, watch.StopMs());
     view.Loader().WaitForIdle();
   }
   return 0;

@@ -139,11 +139,15 @@ void TThumbView::paintEvent(QPaintEvent* event) {
   const int scroll = verticalScrollBar()->value();
   const ThumbGrid grid = Grid();
   const auto [first, last] = grid.EntriesBetween(dirty.top() + scroll, dirty.bottom() + scroll);
-  QStringList wanted;
   for (int i = first; i <= last; ++i) {
     const QRect cell = grid.CellRect(i).translated(0, -scroll);
-    if (!cell.adjusted(-2, -2, 2, 2).intersects(dirty)) continue;
-    DrawCell(painter, i, cell.topLeft());
+    if (cell.adjusted(-2, -2, 2, 2).intersects(dirty)) DrawCell(painter, i, cell.topLeft());
+  }
+  // Ask for every visible thumbnail still missing, not only those of this paint's
+  // region, since a request replaces the ones before it.
+  QStringList wanted;
+  const auto [top, bottom] = grid.EntriesBetween(scroll, scroll + viewport()->height() - 1);
+  for (int i = top; i <= bottom; ++i) {
     const QString name = Q(model_.At(i).load_name);
     if (loader_->StateOf(name) == ThumbnailLoader::State::Missing) wanted << name;
   }

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "imagelist/entry_slots.h"
 #include "imagelist/thumb_view.h"
+#include "imagelist/utf8_path.h"
 #include "imaging/picture_reader.h"
 
 namespace velliro {
@@ -26,6 +28,18 @@ PageSize ThumbViewListAccess::FullPixelSize(int index) {
     }
   }
   return {size.width, size.height};
+}
+
+void ThumbViewListAccess::AddEntry(const ImageEntry& entry) {
+  ThumbListModel& model = view_.Model();
+  ThumbEntry made = MakeThumbEntry(Utf8FromPath(entry.file), entry.frame, entry.frame > 0 ? entry.frame + 1 : 1);
+  const int index = model.Append();
+  model.SetLoadName(index, made.load_name);
+  model.SetBottomText(index, std::move(made.bottom));
+  model.SetInfoText(index, std::move(made.info));
+  model.SetTag(index, made.tag + entry.angle);
+  if (entry.width > 0 && entry.height > 0) model.RecordFullSize(made.load_name, {entry.width, entry.height});
+  view_.ListChanged();
 }
 
 ImageEntryVector ThumbViewListAccess::Snapshot() const { return view_.Model().Snapshot(); }

@@ -18,6 +18,10 @@ class ThumbViewListAccess : public ImageListAccess {
   PageSize FullPixelSize(int index) override;
   ImageEntryVector Snapshot() const override;
 
+  // Appends one entry as it stands (a frame above 0 is taken as one of a multi-frame
+  // file); a size above 0 is recorded as the picture's full size.
+  void AddEntry(const ImageEntry& entry);
+
  private:
   TThumbView& view_;
 };

@@ -240,6 +240,12 @@ class ImageAddingTest : public QObject {
     QCOMPARE(snapshot.Count(), 4);
     QCOMPARE(snapshot.Entry(1).angle, 270);
     QCOMPARE(snapshot.Entry(0).width, 400);
+
+    list.AddEntry({"/nowhere/x.tif", 2, 90, 30, 20});
+    QCOMPARE(QString::fromStdString(view->Model().BottomText(4)), QString("x.tif0002"));
+    QCOMPARE(view->Model().Tag(4), 3090);
+    QCOMPARE(list.FullPixelSize(4).width, 30);
+    QCOMPARE(list.Entry(4).angle, 90);
   }
 
   void BusyPanelWhileAdding() {
