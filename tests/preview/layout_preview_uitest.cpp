@@ -2,6 +2,7 @@
 // redrawing after changes of the settings and the list.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -185,7 +186,8 @@ class LayoutPreviewTest : public QObject {
     QVERIFY(IsColour(window->Page().pixel(PlacedRect(*window, 0, 0).center()), blue));
     QCOMPARE(window->Pictures().Count(), 2);
 
-    DestroyLayoutPreview();
+    window->BtnOk->click();  // closing destroys the window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!LayoutPreviewExists());
     UpdateLayoutPreview(r);  // nothing to update
     ShowLayoutPreview(r, "again", 300, 200, UiLanguage{});

@@ -13,6 +13,7 @@
 #include "i18n/core/message_texts.h"
 #include "i18n/ui/apply_language_file.h"
 #include "i18n/ui/language_menu.h"
+#include "i18n/ui/tahoma_font.h"
 
 namespace velliro {
 namespace {
@@ -103,8 +104,7 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
     merge->setCurrentIndex(mergeIndex >= 0 && mergeIndex < merge->count() ? mergeIndex : 0);
   }
 
-  QFont windowFont(QStringLiteral("Tahoma"));
-  windowFont.setPointSize(8);
+  const QFont windowFont = TahomaFont(window_.font(), 8);
   window_.setFont(windowFont);
 
   const bool chinese = name == "Chinese";

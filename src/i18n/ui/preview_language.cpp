@@ -4,14 +4,13 @@
 #include <QWidget>
 
 #include "i18n/ui/apply_language_file.h"
+#include "i18n/ui/tahoma_font.h"
 
 namespace velliro {
 
 void ApplyPreviewLanguage(QWidget& window, const UiLanguage& language) {
   if (!language.name.empty()) ApplyLanguageFile(window, language.File());
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPointSize(8);
-  window.setFont(font);
+  window.setFont(TahomaFont(window.font(), 8));
   auto* caption = qobject_cast<QLabel*>(FindWindowComponent(window, QStringLiteral("LabelCaption")));
   if (caption == nullptr) return;
   QFont bold = caption->font();
