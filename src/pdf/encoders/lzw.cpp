@@ -13,10 +13,10 @@ constexpr int kHashSize = 5003;     // prime, a little above 4096
 constexpr int kHashShift = 4;
 constexpr std::size_t kBlockLimit = 254;
 
-}  // namespace
-
-struct LZWEncoderState {
-  std::vector<std::uint8_t>* output = nullptr;
+// The coder's running values. The hot loop copies them into a local: output bytes are
+// written through a byte pointer, which could alias fields of a shared object and force
+// a reload on every input byte.
+struct Registers {
   int width = 9;
   int limit = 511;
   int next_free = kFirstFreeCode;
@@ -25,94 +25,132 @@ struct LZWEncoderState {
   std::uint32_t accumulator = 0;  // filled from the most significant end
   int accumulated_bits = 0;
   std::size_t block_fill = 0;
+};
+
+// A slot holds its key (byte * 4096 + prefix, 20 bits) above its code (12 bits), so one
+// 32-bit load serves a probe and the table stays small enough for the first-level cache.
+// The key field is all ones when the slot is empty, which no key reaches.
+using HashSlot = std::uint32_t;
+constexpr HashSlot kEmptySlot = 0xFFFFFFFFu;
+constexpr std::uint32_t kEmptyKey = kEmptySlot >> 12;
+inline std::uint32_t KeyOf(HashSlot slot) { return slot >> 12; }
+inline int CodeOf(HashSlot slot) { return static_cast<int>(slot & 0xFFF); }
+
+}  // namespace
+
+struct LZWEncoderState {
+  Registers registers;
   std::array<std::uint8_t, 256> block{};
-  std::array<std::int32_t, kHashSize> hash_keys;
-  std::array<std::uint16_t, kHashSize> hash_codes{};
+  std::array<HashSlot, kHashSize> hash;
+};
 
-  void ClearTable() { hash_keys.fill(-1); }
+namespace {
 
-  void FlushBlock() {
-    output->insert(output->end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(block_fill));
-    block_fill = 0;
+void FlushBlock(std::uint8_t* block, std::size_t& fill, std::vector<std::uint8_t>& output) {
+  output.insert(output.end(), block, block + fill);
+  fill = 0;
+}
+
+// Packs `code` at the current width behind the bits already held.
+inline void PackCode(int code, Registers& r, std::uint8_t* block, std::vector<std::uint8_t>& output) {
+  r.accumulator |= static_cast<std::uint32_t>(code) << (32 - r.accumulated_bits - r.width);
+  r.accumulated_bits += r.width;
+  // At most 7 + 12 bits are held, so one code gives one or two whole bytes.
+  block[r.block_fill++] = static_cast<std::uint8_t>(r.accumulator >> 24);
+  r.accumulator <<= 8;
+  r.accumulated_bits -= 8;
+  if (r.accumulated_bits >= 8) {
+    block[r.block_fill++] = static_cast<std::uint8_t>(r.accumulator >> 24);
+    r.accumulator <<= 8;
+    r.accumulated_bits -= 8;
   }
+  if (r.block_fill >= kBlockLimit) FlushBlock(block, r.block_fill, output);  // the block holds 256
+}
 
-  void PutByte(std::uint8_t byte) {
-    block[block_fill++] = byte;
-    if (block_fill >= kBlockLimit) FlushBlock();
+// Early change: the width grows right after the code written while the next free code
+// reaches the limit. The limit at width 12 is 4095, above any free code, so 12 stays.
+inline void WidenIfFull(Registers& r) {
+  if (r.next_free >= r.limit) {
+    ++r.width;
+    r.limit = r.width == 12 ? 4095 : (1 << r.width) - 1;
   }
+}
 
-  void WriteCode(int code) {
-    accumulator |= static_cast<std::uint32_t>(code) << (32 - accumulated_bits - width);
-    accumulated_bits += width;
-    while (accumulated_bits >= 8) {
-      PutByte(static_cast<std::uint8_t>(accumulator >> 24));
-      accumulator <<= 8;
-      accumulated_bits -= 8;
+// Writes `code`, then applies a pending reset of the width or widens it.
+inline void WriteCode(int code, Registers& r, std::uint8_t* block, std::vector<std::uint8_t>& output) {
+  PackCode(code, r, block, output);
+  if (r.clearing) {
+    r.width = 9;
+    r.limit = 511;
+    r.clearing = false;
+  } else {
+    WidenIfFull(r);
+  }
+}
+
+void ClearTable(LZWEncoderState& state) {
+  state.hash.fill(kEmptySlot);
+}
+
+void Start(LZWEncoderState& state, std::uint8_t first, std::vector<std::uint8_t>& output) {
+  ClearTable(state);
+  state.registers.prefix = first;
+  WriteCode(kClearCode, state.registers, state.block.data(), output);
+}
+
+void Encode(LZWEncoderState& state, const std::uint8_t* bytes, std::size_t count, std::vector<std::uint8_t>& output) {
+  Registers r = state.registers;
+  std::uint8_t* block = state.block.data();
+  HashSlot* hash = state.hash.data();
+  for (std::size_t index = 0; index < count; ++index) {
+    const int c = bytes[index];
+    const auto key = static_cast<std::uint32_t>((c << 12) + r.prefix);
+    int slot = (c << kHashShift) ^ r.prefix;
+    HashSlot held = hash[slot];
+    if (KeyOf(held) == key) {
+      r.prefix = CodeOf(held);
+      continue;
     }
-    if (clearing) {
-      width = 9;
-      limit = 511;
-      clearing = false;
-    } else if (next_free >= limit && width < 12) {
-      ++width;
-      limit = width == 12 ? 4095 : (1 << width) - 1;
-    }
-  }
-
-  // A string not in the table ends: write it and enter it extended by c, or start over
-  // when the table is full.
-  void EndString(int c, int slot, std::int32_t key) {
-    WriteCode(prefix);
-    prefix = c;
-    if (next_free >= kResetAtCode) {
-      ClearTable();
-      next_free = kFirstFreeCode;
-      clearing = true;
-      WriteCode(kClearCode);
-    } else {
-      hash_keys[static_cast<std::size_t>(slot)] = key;
-      hash_codes[static_cast<std::size_t>(slot)] = static_cast<std::uint16_t>(next_free++);
-    }
-  }
-
-  void Encode(const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t index = 0; index < count; ++index) {
-      const int c = bytes[index];
-      const std::int32_t key = (c << 12) + prefix;
-      int slot = (c << kHashShift) ^ prefix;
-      std::int32_t held = hash_keys[static_cast<std::size_t>(slot)];
-      if (held == key) {
-        prefix = hash_codes[static_cast<std::size_t>(slot)];
+    if (held != kEmptySlot) {
+      // Another string holds the slot: probe backwards by a step that depends on it, up
+      // to an empty slot or one whose key is 0.
+      const int step = slot == 0 ? 1 : kHashSize - slot;
+      do {
+        slot -= step;
+        if (slot < 0) slot += kHashSize;
+        held = hash[slot];
+      } while (KeyOf(held) != key && KeyOf(held) - 1 < kEmptyKey - 1);  // a key of 1 to 0xFFFFE
+      if (KeyOf(held) == key) {
+        r.prefix = CodeOf(held);
         continue;
       }
-      if (held >= 0) {
-        const int step = slot == 0 ? 1 : kHashSize - slot;
-        bool found = false;
-        do {
-          slot -= step;
-          if (slot < 0) slot += kHashSize;
-          held = hash_keys[static_cast<std::size_t>(slot)];
-          if (held == key) {
-            found = true;
-            break;
-          }
-        } while (held > 0);
-        if (found) {
-          prefix = hash_codes[static_cast<std::size_t>(slot)];
-          continue;
-        }
-      }
-      EndString(c, slot, key);
+    }
+    // The string ends here: write it and enter it extended by c, or start over when
+    // the table is full.
+    PackCode(r.prefix, r, block, output);  // no clear code is pending here
+    WidenIfFull(r);
+    r.prefix = c;
+    if (r.next_free >= kResetAtCode) {
+      ClearTable(state);
+      r.next_free = kFirstFreeCode;
+      r.clearing = true;
+      WriteCode(kClearCode, r, block, output);
+    } else {
+      hash[slot] = key << 12 | static_cast<std::uint32_t>(r.next_free++);
     }
   }
+  state.registers = r;
+}
 
-  void Finish() {
-    WriteCode(prefix);
-    WriteCode(kEndOfDataCode);
-    if (accumulated_bits > 0) PutByte(static_cast<std::uint8_t>(accumulator >> 24));
-    FlushBlock();
-  }
-};
+void Finish(LZWEncoderState& state, std::vector<std::uint8_t>& output) {
+  Registers& r = state.registers;
+  WriteCode(r.prefix, r, state.block.data(), output);
+  WriteCode(kEndOfDataCode, r, state.block.data(), output);
+  if (r.accumulated_bits > 0) state.block[r.block_fill++] = static_cast<std::uint8_t>(r.accumulator >> 24);
+  FlushBlock(state.block.data(), r.block_fill, output);
+}
+
+}  // namespace
 
 void LZWEncoderStateDeleter::operator()(LZWEncoderState* state) const { delete state; }
 
@@ -120,8 +158,7 @@ void LZWEncode(const std::uint8_t* bytes, std::size_t count, std::vector<std::ui
                LZWEncoderStatePtr& state) {
   if (bytes == nullptr && count == 0) {
     if (state) {
-      state->output = &output;
-      state->Finish();
+      Finish(*state, output);
       state.reset();
     }
     return;
@@ -129,15 +166,11 @@ void LZWEncode(const std::uint8_t* bytes, std::size_t count, std::vector<std::ui
   if (count == 0) return;
   if (!state) {
     state.reset(new LZWEncoderState);
-    state->output = &output;
-    state->ClearTable();
-    state->prefix = bytes[0];
-    state->WriteCode(kClearCode);
+    Start(*state, bytes[0], output);
     ++bytes;
     --count;
   }
-  state->output = &output;
-  state->Encode(bytes, count);
+  Encode(*state, bytes, count, output);
 }
 
 }  // namespace velliro
