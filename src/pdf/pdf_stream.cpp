@@ -17,6 +17,8 @@ TPDFStreamObject::TPDFStreamObject(std::vector<std::uint8_t> data) : TPDFStreamO
   Data = std::move(data);
 }
 
+// Length is brought up to date on every write; the dictionary is owned through a pointer,
+// so this const operation may change it.
 void TPDFStreamObject::Write(std::ostream& out) const {
   const std::size_t count = DataSize();
   const int length_index = Dictionary_->IndexOf("Length");

@@ -350,6 +350,31 @@ TEST_F(PDFBuilder, OffsetsBeyondTenDigitsFailInsteadOfBreakingTheTable) {
   }
 }
 
+// Like a pipe: takes bytes but cannot tell its position.
+class UnseekableOutput : public std::streambuf {
+ public:
+  std::string bytes;
+
+ protected:
+  int_type overflow(int_type c) override {
+    bytes += traits_type::to_char_type(c);
+    return c;
+  }
+};
+
+TEST_F(PDFBuilder, OutputThatCannotTellItsPositionCountsFromZero) {
+  const auto make = [] {
+    auto builder = std::make_unique<TPDFBuilder>();
+    Pin(*builder);
+    builder->NewPage(10, 10);
+    return builder;
+  };
+  UnseekableOutput pipe;
+  std::ostream out(&pipe);
+  make()->SaveToStream(out, {}, kPinnedDate);
+  EXPECT_TRUE(SameBytes(Save(*make()), pipe.bytes));
+}
+
 TEST_F(PDFBuilder, WriteErrorsReachTheCaller) {
   TPDFBuilder builder;
   builder.NewPage(10, 10);
