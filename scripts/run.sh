@@ -21,3 +21,18 @@ convert_samples() {
 
 make_samples
 convert_samples
+
+# Then the desktop program, when there is a screen to show it on.
+start_window() {
+  local app="$BUILD/src/velliro"
+  if [ ! -x "$app" ]; then
+    echo "The desktop program was not built (it needs Qt 6: qt6-base-dev, qt6-svg-dev)."
+  elif [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Starting the desktop program: $app"
+    "$app"
+  else
+    echo "No display here, so the window was not started. On a desktop, run: $app"
+  fi
+}
+
+start_window
