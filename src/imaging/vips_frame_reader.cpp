@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -188,6 +189,28 @@ VImage ToEightBitRgbOrGrey(VImage image) {
   return image;
 }
 
+// Continuous-tone colour frames of formats without shrink-on-load are averaged down by a
+// whole factor while they stream in, never below the size asked, so a large PNG or TIFF
+// photo is never held at full size. Grey and palette frames are left alone: they may be
+// black-and-white drawings or scans, which must stay pure black and white.
+VImage ShrinkPhotoToFit(const VImage& loaded, VImage image, const std::string& format,
+                        int min_width, int min_height) {
+  static const std::string kPhotoFormats[] = {"png", "tiff", "webp", "heif", "jp2k", "jxl"};
+  if (min_width <= 0 || min_height <= 0) return image;
+  if (std::find(std::begin(kPhotoFormats), std::end(kPhotoFormats), format) ==
+      std::end(kPhotoFormats)) {
+    return image;
+  }
+  if (loaded.get_typeof("palette-bit-depth") != 0) return image;
+  const bool alpha = image.has_alpha();
+  if (image.bands() - (alpha ? 1 : 0) < 3) return image;
+  const int factor = std::min(image.width() / min_width, image.height() / min_height);
+  if (factor < 2) return image;
+  if (!alpha) return image.shrink(factor, factor);
+  // Transparent pixels must lend no colour to their neighbours.
+  return image.premultiply().shrink(factor, factor).unpremultiply().cast(VIPS_FORMAT_UCHAR);
+}
+
 }  // namespace
 
 TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
@@ -225,11 +248,13 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
       throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
                              " but holds far less data");
     }
-    image = ToEightBitRgbOrGrey(Load(file, native, [frame, shrink] {
+    const VImage loaded = Load(file, native, [frame, shrink] {
       VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
       if (shrink > 1) options->set("shrink", shrink);
       return options;
-    }));
+    });
+    image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, min_width,
+                             min_height);
 
     TBitmapAssembler assembler({image.width(), image.height(), image.bands(), jpeg});
     // Strips are pulled top to bottom straight into the bitmap, so the picture is never

@@ -150,6 +150,14 @@ TEST(ReadPicture, KeepsAlphaAndGreyAlpha) {
   EXPECT_EQ(rgba.AlphaRow(10)[5], 255);
   EXPECT_EQ(rgba.AlphaRow(10)[40], 0);
 
+  const TPictureBitmap small = ReadPicture(dir / "rgba.png", {0, 16, 12});  // averaged by 4
+  ASSERT_EQ(small.Width(), 16);
+  ASSERT_TRUE(small.HasAlpha());
+  EXPECT_EQ(fixtures::Rgb(small, 3, 2), (std::array<int, 3>{255, 0, 0}));  // opaque half only
+  EXPECT_EQ(fixtures::Rgb(small, 3, 9), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(small.AlphaRow(3)[2], 255);
+  EXPECT_EQ(small.AlphaRow(3)[12], 0);
+
   const TPictureBitmap grey = ReadPicture(dir / "greya.png", {});
   ASSERT_TRUE(grey.HasAlpha());
   EXPECT_EQ(grey.PixelFormat(), TPixelFormat::pf24RGB);
@@ -213,9 +221,11 @@ TEST(ReadPicture, ConvertsCmykAndEmbeddedProfilesToSrgb) {
   EXPECT_LT(p3.getpoint(5, 5)[0], 245) << "the fixture must differ from sRGB";
 }
 
-TEST(ReadPicture, ShrinksJpegOnLoadButNeverBelowTheSizeAsked) {
+TEST(ReadPicture, ShrinksOnLoadButNeverBelowTheSizeAsked) {
   TempFolder dir;
   Quadrants(800, 600).jpegsave((dir / "big.jpg").c_str());
+  Quadrants(800, 600).pngsave((dir / "big.png").c_str());
+  BilevelPage(800, 600).pngsave((dir / "scan.png").c_str());
   VImage turned = Quadrants(800, 600).rot270().copy();
   turned.set("orientation", 6);
   turned.jpegsave((dir / "turned.jpg").c_str());
@@ -227,6 +237,8 @@ TEST(ReadPicture, ShrinksJpegOnLoadButNeverBelowTheSizeAsked) {
       {"big.jpg", 101, 10, 200, 150, "one pixel more than 1/8 allows"},
       {"big.jpg", 900, 900, 800, 600, "asking more than there is"},
       {"turned.jpg", 200, 140, 200, 150, "sizes asked upright for a turned photo"},
+      {"big.png", 150, 100, 160, 120, "a PNG photo is averaged down by a whole factor"},
+      {"big.png", 401, 100, 800, 600, "no whole factor fits"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -238,6 +250,9 @@ TEST(ReadPicture, ShrinksJpegOnLoadButNeverBelowTheSizeAsked) {
     EXPECT_EQ(full.height, 600);
     EXPECT_TRUE(HasQuadrants(b, 40));
   }
+  const TPictureBitmap scan = ReadPicture(dir / "scan.png", {0, 100, 100});
+  EXPECT_EQ(scan.PixelFormat(), TPixelFormat::pf1g) << "a scan is never averaged into grey";
+  EXPECT_EQ(scan.Width(), 800);
 }
 
 TEST(ReadPicture, BadInputFailsWithPictureReadError) {
