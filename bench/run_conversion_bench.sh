@@ -20,6 +20,7 @@ SLOW_RUNS="${SLOW_RUNS:-1}"
 IM_SCAN="${IM_SCAN:-0}"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/velliro-bench-XXXXXX")"
 ROWS="$WORK/rows.tsv"
+LOAD_START="$(cut -d" " -f1 /proc/loadavg)"
 
 [ -x "$CLI" ] || { echo "no velliro-cli at $CLI: build it first" >&2; exit 1; }
 # The real ImageMagick binary, whatever wrapper may stand first on PATH.
@@ -136,20 +137,24 @@ value() { awk -F'\t' -v c="$1" -v t="$2" -v k="$3" '$1 == c && $2 == t { print $
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 
 echo
-echo "| case | tool | wall median (s) | CPU (s) | peak memory (MB) | output (MB) | wall vs velliro-cli |"
-echo "|---|---|---:|---:|---:|---:|---:|"
+echo "| case | tool | wall median (s) | CPU (s) | peak memory (MB) | output (MB) | wall / velliro-cli | CPU / velliro-cli |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|"
 while IFS=$'\t' read -r c t median cpu peak size; do
   base_case="$c"
   [ "$c" = scan ] && base_case=scan-q100
-  echo "| $c | $t | $median | $cpu | $peak | $size | $(ratio "$median" "$(value "$base_case" velliro 3)") |"
+  echo "| $c | $t | $median | $cpu | $peak | $size | $(ratio "$median" "$(value "$base_case" velliro 3)") |" \
+    "$(ratio "$cpu" "$(value "$base_case" velliro 4)") |"
 done <"$ROWS"
 
 echo
-echo "Goals:"
-echo "- photos, ImageMagick / velliro-cli: $(ratio "$(value photos imagemagick 3)" "$(value photos velliro 3)") (goal >= 7)"
-echo "- scan q100, velliro-cli / tiffcp: $(ratio "$(value scan-q100 velliro 3)" "$(value scan tiffcp 3)") (goal <= 1.5)"
-echo "- scan q20, velliro-cli / tiffcp: $(ratio "$(value scan-q20 velliro 3)" "$(value scan tiffcp 3)") (goal < 1)"
-echo "- icons, ImageMagick / velliro-cli: $(ratio "$(value icons imagemagick 3)" "$(value icons velliro 3)") (goal >= 4)"
+both() { # case-a tool-a case-b tool-b
+  echo "wall $(ratio "$(value "$1" "$2" 3)" "$(value "$3" "$4" 3)"), CPU $(ratio "$(value "$1" "$2" 4)" "$(value "$3" "$4" 4)")"
+}
+echo "Goals (load average at the start $LOAD_START, at the end $(cut -d' ' -f1 /proc/loadavg)):"
+echo "- photos, ImageMagick / velliro-cli: $(both photos imagemagick photos velliro) (goal >= 7)"
+echo "- scan q100, velliro-cli / tiffcp: $(both scan-q100 velliro scan tiffcp) (goal <= 1.5)"
+echo "- scan q20, velliro-cli / tiffcp: $(both scan-q20 velliro scan tiffcp) (goal < 1)"
+echo "- icons, ImageMagick / velliro-cli: $(both icons imagemagick icons velliro) (goal >= 4)"
 echo "- velliro-cli peak memory (MB): photos $(value photos velliro 5), first half $(value photos-first-half velliro 5), scan q100 $(value scan-q100 velliro 5), q20 $(value scan-q20 velliro 5), icons $(value icons velliro 5) (goal < 300, flat)"
 echo
 echo "Outputs and raw figures: $WORK"
