@@ -2,11 +2,11 @@
 // window (every picture read at reduced size) and to redraw it after a setting changed
 // (pictures cached). Built and run by layout_preview_bench.sh, which links Qt.
 //   layout_preview_uibench FOLDER [opens] [redraws]
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -33,7 +33,8 @@ void Report(const char* what, const std::vector<double>& ms) {
 double CpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 void Destroy() {

@@ -24,7 +24,8 @@ QImage BitmapToImage(const TPictureBitmap& bitmap) {
     const std::uint8_t* bgr = bitmap.Row(y);
     const std::uint8_t* alpha = bitmap.AlphaRow(y);
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < w; ++x) out[x] = qRgba(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x], alpha[x]);
+    for (int x = 0; x < w; ++x)
+      out[x] = qRgba(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x], alpha[x]);
   }
   return image;
 }

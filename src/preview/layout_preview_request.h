@@ -13,7 +13,7 @@ struct LayoutPreviewRequest {
   std::vector<ImageEntry> entries;  // the first rows x columns entries, in list order
   int width = 595;                  // page, points
   int height = 842;
-  int margin10 = 10;                // margin in tenths of a centimetre
+  int margin10 = 10;  // margin in tenths of a centimetre
   int position = 4;
   int rows = 1;
   int columns = 1;

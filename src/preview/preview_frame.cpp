@@ -48,7 +48,8 @@ TPreviewFrame::TPreviewFrame(const QString& objectName, QSize clientSize, QRect 
   BtnSysClose = new TSkinButton(this);
   BtnSysClose->setObjectName(QStringLiteral("BtnSysClose"));
   BtnSysClose->setGeometry(clientSize.width() - 48, 1, 47, 20);
-  BtnSysClose->SetPicture(ArtworkPixmap(QStringLiteral("close.svg"), QSize(12, 12), devicePixelRatioF()));
+  BtnSysClose->SetPicture(
+      ArtworkPixmap(QStringLiteral("close.svg"), QSize(12, 12), devicePixelRatioF()));
   BtnSysClose->SetHotColor(QColor(232, 17, 35));
   BtnSysClose->setToolTip(QStringLiteral("Close"));
   connect(BtnSysClose, &QAbstractButton::clicked, this, &QDialog::reject);

@@ -19,7 +19,8 @@ class TPreviewFrame : public QDialog {
   Q_OBJECT
 
  public:
-  TPreviewFrame(const QString& objectName, QSize clientSize, QRect viewRect, QWidget* parent = nullptr);
+  TPreviewFrame(const QString& objectName, QSize clientSize, QRect viewRect,
+                QWidget* parent = nullptr);
   ~TPreviewFrame() override;
 
   QLabel* LabelCaption = nullptr;

@@ -49,7 +49,8 @@ void PlacePreviewPicture(PreviewGrid& grid, int picture, PreviewPictureSize size
   } else if (w < info.point_width && h < info.point_height) {
     // One pixel per point on the page, so the picture keeps its share of the cell.
     w = Round(static_cast<double>(static_cast<long long>(cell.cell_width) * w) / info.point_width);
-    h = Round(static_cast<double>(static_cast<long long>(cell.cell_height) * h) / info.point_height);
+    h = Round(static_cast<double>(static_cast<long long>(cell.cell_height) * h) /
+              info.point_height);
   } else {
     FitSize(cell.cell_width, cell.cell_height, w, h);
   }

@@ -11,20 +11,20 @@ namespace velliro {
 inline constexpr int kPreviewPageBox = 500;
 
 struct PreviewPictureSize {
-  int width = 0;   // stored size as the file declares it; 0 x 0 when unreadable
+  int width = 0;  // stored size as the file declares it; 0 x 0 when unreadable
   int height = 0;
 };
 
 // What the preview keeps beside the grid's geometry for each cell, counted row by row.
 struct PreviewCell {
-  int picture = -1;      // index into the picture cache; -1 while empty
-  int point_width = 0;   // the same cell on the real page, in points
+  int picture = -1;     // index into the picture cache; -1 while empty
+  int point_width = 0;  // the same cell on the real page, in points
   int point_height = 0;
-  int angle = 0;         // 0, 90, 180 or 270, counter-clockwise
+  int angle = 0;  // 0, 90, 180 or 270, counter-clockwise
 };
 
 struct PreviewGrid {
-  PageGrid layout;                // cells in preview pixels
+  PageGrid layout;                 // cells in preview pixels
   std::vector<PreviewCell> cells;  // k = row * columns + column
   int page_width = 0;              // the reduced page, pixels
   int page_height = 0;
@@ -40,8 +40,7 @@ void BuildPreviewGrid(PreviewGrid& grid, int width, int height, int columns, int
 
 // Places picture `picture` of stored size `size` into cell k, turned by angle. A picture
 // smaller than the real cell keeps its share of the page; a larger one is fitted.
-void PlacePreviewPicture(PreviewGrid& grid, int picture, PreviewPictureSize size, int k,
-                         int angle);
+void PlacePreviewPicture(PreviewGrid& grid, int picture, PreviewPictureSize size, int k, int angle);
 
 // Packs and aligns the cells exactly as the page grid does for a real page.
 void AlignPreviewGrid(PreviewGrid& grid, int position);

@@ -76,7 +76,8 @@ const TPictureBitmap& PreviewPictureCache::Fitted(int index, int angle, int widt
   PreviewPicture& p = pictures_.at(static_cast<std::size_t>(index));
   if (p.fitted.IsEmpty() || p.fitted_angle != angle || p.fitted.Width() != width ||
       p.fitted.Height() != height) {
-    p.fitted = ResamplePicture(angle != 0 ? RotatePicture(p.bitmap, angle) : p.bitmap, width, height);
+    p.fitted =
+        ResamplePicture(angle != 0 ? RotatePicture(p.bitmap, angle) : p.bitmap, width, height);
     p.fitted_angle = angle;
   }
   return p.fitted;

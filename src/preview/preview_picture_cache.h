@@ -32,7 +32,9 @@ class PreviewPictureCache {
   // in the time of a few.
   void Prefetch(const std::vector<Key>& keys);
 
-  const PreviewPicture& At(int index) const { return pictures_.at(static_cast<std::size_t>(index)); }
+  const PreviewPicture& At(int index) const {
+    return pictures_.at(static_cast<std::size_t>(index));
+  }
   int Count() const { return static_cast<int>(pictures_.size()); }
   void Clear() { pictures_.clear(); }
 

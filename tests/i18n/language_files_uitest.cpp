@@ -54,8 +54,9 @@ struct MainWindowTree {
     labelInfo = Make<QLabel>("LabelInfo");
     pos = Combo("ComboBoxPos", {"左 - 上", "中 - 上", "右 - 上", "左 - 中", "中 - 中", "右 - 中",
                                 "左 - 下", "中 - 下", "右 - 下"});
-    size = Combo("ComboBoxSize", {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B5", "US Letter",
-                                  "US Legal", "US Ledger", "US Tabloid", "第一幅图片尺寸", "自定义"});
+    size =
+        Combo("ComboBoxSize", {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "B5", "US Letter",
+                               "US Legal", "US Ledger", "US Tabloid", "第一幅图片尺寸", "自定义"});
     merge = Combo("ComboBoxMerge", {"None", "1 x 2", "1 x 3", "1 x 4", "2 x 1", "2 x 2"});
     cop = Combo("ComboBoxCop", {"UNCOMPRESSED", "RLE", "G4FAX", "G3FAX2D", "JPEG", "LZW"});
     ascend = Make<QWidget>("BtnAscend");
@@ -85,10 +86,10 @@ const char* const kEnglish =
     "ComboBoxMerge.Items=None||1 x 2||1 x 3||1 x 4||2 x 1||2 x 2\n"
     "ComboBoxSize.Items=A0||A1||A2||A3||A4||A5||A6||B5||US Letter||US Legal||US Ledger||"
     "US Tabloid||x||y\n"
-    "ComboBoxCop.Items=UNCOMPRESSED||RLE||G4FAX (black & white)||G3FAX2D (black & white)||JPEG||LZW\n";
+    "ComboBoxCop.Items=UNCOMPRESSED||RLE||G4FAX (black & white)||G3FAX2D (black & "
+    "white)||JPEG||LZW\n";
 
-const char* const kChinese =
-    "[FrmVelliro]\nLabelImage.Caption=图片列表\nComboBoxMerge.Items=\n";
+const char* const kChinese = "[FrmVelliro]\nLabelImage.Caption=图片列表\nComboBoxMerge.Items=\n";
 
 }  // namespace
 
@@ -105,11 +106,16 @@ class LanguageFilesTest : public QObject {
     };
     const std::vector<Case> cases = {
         {"blanks trimmed, empty line and language without .isl skipped",
-         "  English \t\r\n\r\nKlingon\r\n", {"English"}, {"English"}},
-        {"a name that makes no component name is skipped", "Bad Name\nFrançais\nDeutsch\n",
-         {"Bad Name", "Français", "Deutsch"}, {"Deutsch"}},
+         "  English \t\r\n\r\nKlingon\r\n",
+         {"English"},
+         {"English"}},
+        {"a name that makes no component name is skipped",
+         "Bad Name\nFrançais\nDeutsch\n",
+         {"Bad Name", "Français", "Deutsch"},
+         {"Deutsch"}},
         {"a name that clashes with a menu item or an earlier language is skipped",
-         "Prev\nEnglish\nENGLISH\nChinese\n", {"Prev", "English", "ENGLISH", "Chinese"},
+         "Prev\nEnglish\nENGLISH\nChinese\n",
+         {"Prev", "English", "ENGLISH", "Chinese"},
          {"English", "Chinese"}},
         {"no index, no languages", "", {"English"}, {}},
     };
@@ -144,19 +150,15 @@ class LanguageFilesTest : public QObject {
     const QImage shown = tree.flag->pixmap().toImage();
     QCOMPARE(shown.size(), QSize(18, 13));
     QCOMPARE(shown.pixel(5, 5), qRgb(0, 0, 200));
-    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);  // magenta is transparent
+    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);       // magenta is transparent
     ShowLanguageFlag(*tree.flag, *tree.menu, 0);  // no .bmp: a blank flag
     QCOMPARE(qAlpha(tree.flag->pixmap().toImage().pixel(5, 5)), 0);
   }
 
   void splitTextKeepsInnerEmptyPieces() {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"A||B||", {"A", "B"}},
-        {"A||||B", {"A", "", "B"}},
-        {"", {}},
-        {"A", {"A"}},
-        {"||", {""}},
-        {"A|B", {"A|B"}},
+        {"A||B||", {"A", "B"}}, {"A||||B", {"A", "", "B"}}, {"", {}}, {"A", {"A"}},
+        {"||", {""}},           {"A|B", {"A|B"}},
     };
     for (const auto& [text, pieces] : cases) QCOMPARE(SplitText(text), pieces);
   }
@@ -205,7 +207,7 @@ class LanguageFilesTest : public QObject {
     QCOMPARE(tree.window.windowTitle(), QString("Velliro title"));
     QCOMPARE(tree.labelInfo->text(), QString("Info line"));
     QCOMPARE(tree.labelInfo->font().family(), fontBefore);  // nested keys reach nothing
-    QCOMPARE(tree.labelInfo->size(), QSize(100, 20));      // not a number; negative size
+    QCOMPARE(tree.labelInfo->size(), QSize(100, 20));       // not a number; negative size
     QCOMPARE(tree.labelInfo->x(), 40);                      // later entries still apply
     QVERIFY(!tree.labelInfo->isHidden());                   // booleans are not settable
     QCOMPARE(edit->text(), QString("spaced"));
@@ -250,7 +252,8 @@ class LanguageFilesTest : public QObject {
     tree.menu->actions()[1]->trigger();  // Chinese
     QCOMPARE(switcher.CurrentLanguage(), std::string("Chinese"));
     QCOMPARE(tree.labelImage->text(), QString("图片列表"));
-    QCOMPARE(messages.Text("MS_Total"), std::string("列表中共有 %1 个图片，"));  // back to its default
+    QCOMPARE(messages.Text("MS_Total"),
+             std::string("列表中共有 %1 个图片，"));  // back to its default
     QCOMPARE(tree.pos->currentIndex(), 7);
     QCOMPARE(tree.size->currentIndex(), 13);
     QCOMPARE(tree.size->itemText(13), QString("自定义"));

@@ -18,7 +18,8 @@ using namespace velliro;
 namespace {
 
 const std::filesystem::path kFolder =
-    std::filesystem::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "resources" / "Languages";
+    std::filesystem::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "resources" /
+    "Languages";
 
 const char* const kSections[] = {"Messages", "FrmVelliro", "FrmPreview", "FrmPreviewPDF"};
 

@@ -30,7 +30,8 @@ QRect PlacedRect(const TFrmPreviewPDF& window, int row, int column) {
 }
 
 bool IsColour(QRgb pixel, QColor colour) {
-  return std::abs(qRed(pixel) - colour.red()) < 24 && std::abs(qGreen(pixel) - colour.green()) < 24 &&
+  return std::abs(qRed(pixel) - colour.red()) < 24 &&
+         std::abs(qGreen(pixel) - colour.green()) < 24 &&
          std::abs(qBlue(pixel) - colour.blue()) < 24;
 }
 
@@ -66,8 +67,8 @@ class LayoutPreviewTest : public QObject {
     QCOMPARE(grid.cells[0].point_width, 269);
     QCOMPARE(grid.cells[0].point_height, 392);
 
-    PlacePreviewPicture(grid, 0, {100, 100}, 0, 0);  // smaller than the real cell
-    PlacePreviewPicture(grid, 1, {400, 300}, 1, 0);  // larger: fitted
+    PlacePreviewPicture(grid, 0, {100, 100}, 0, 0);   // smaller than the real cell
+    PlacePreviewPicture(grid, 1, {400, 300}, 1, 0);   // larger: fitted
     PlacePreviewPicture(grid, 2, {300, 400}, 2, 90);  // turned, then fitted
     PlacePreviewPicture(grid, 3, {0, 0}, 3, 0);       // unreadable
     const QSize placed[] = {{59, 59}, {159, 119}, {159, 119}, {0, 0}};
@@ -112,8 +113,9 @@ class LayoutPreviewTest : public QObject {
         {"second screen", 1920, 1920, 2020, 812, 2832},
     };
     for (const Case& c : cases) {
-      QVERIFY2(LayoutPreviewLeft(c.screenLeft, c.screenWidth, c.mainLeft, c.mainWidth) == c.expected,
-               c.why);
+      QVERIFY2(
+          LayoutPreviewLeft(c.screenLeft, c.screenWidth, c.mainLeft, c.mainWidth) == c.expected,
+          c.why);
     }
   }
 
@@ -204,8 +206,9 @@ class LayoutPreviewTest : public QObject {
     BtnPrevClick(main, "效果预览", LayoutPreviewRequest{}, UiLanguage{});
     QVERIFY(LayoutPreviewExists());
     const QRect frame = main.frameGeometry();
-    QCOMPARE(FrmPreviewPDF()->pos(),
-             QPoint(LayoutPreviewLeft(screen.x(), screen.width(), frame.x(), frame.width()), frame.y()));
+    QCOMPARE(
+        FrmPreviewPDF()->pos(),
+        QPoint(LayoutPreviewLeft(screen.x(), screen.width(), frame.x(), frame.width()), frame.y()));
     QCOMPARE(FrmPreviewPDF()->LabelCaption->text(), QString("PDF 效果预览"));
     DestroyLayoutPreview();
   }

@@ -1,7 +1,9 @@
 // The picture preview: the three information lines, the modal window's life, and the
 // view's zooming about the mouse and scrolling by dragging.
+// clang-format off
 // libvips first: glib names a field after Qt's "signals" keyword.
 #include <vips/vips8>
+// clang-format on
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -34,8 +36,8 @@ Lines Preview(const QString& path, int frame, const UiLanguage& language = {},
   QTimer::singleShot(0, [&] {
     TFrmPreview* w = FrmPreview();
     if (w == nullptr) return;
-    seen = {w->LabelCaption->text(), w->LabelFile1->text(), w->LabelIndex1->text(),
-            w->LabelSize1->text(), w->PictureView1->Picture(), w->isModal()};
+    seen = {w->LabelCaption->text(), w->LabelFile1->text(),      w->LabelIndex1->text(),
+            w->LabelSize1->text(),   w->PictureView1->Picture(), w->isModal()};
     if (!screenshot.isEmpty()) w->Snapshot().save(screenshot);
     w->BtnOk->click();
   });
@@ -47,10 +49,12 @@ Lines Preview(const QString& path, int frame, const UiLanguage& language = {},
 QString ThreePageTiff(const QTemporaryDir& dir) {
   const QString path = dir.filePath("pages.tif");
   std::vector<vips::VImage> pages;
-  for (const std::vector<double>& rgb : {std::vector<double>{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}) {
+  for (const std::vector<double>& rgb :
+       {std::vector<double>{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}) {
     pages.push_back(vips::VImage::black(64, 48).new_from_image(rgb).cast(VIPS_FORMAT_UCHAR));
   }
-  vips::VImage joined = vips::VImage::arrayjoin(pages, vips::VImage::option()->set("across", 1)).copy();
+  vips::VImage joined =
+      vips::VImage::arrayjoin(pages, vips::VImage::option()->set("across", 1)).copy();
   joined.set("page-height", 48);
   joined.tiffsave(path.toUtf8().constData());
   return path;

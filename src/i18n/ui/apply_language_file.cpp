@@ -34,8 +34,7 @@ QStringList SplitValue(const QString& value) {
 SetPropertyResult SetPropertyFromText(QObject* component, const QString& propertyName,
                                       const QString& value) {
   if (component == nullptr) return SetPropertyResult::Ignored;
-  const RegisteredProperty* property =
-      PropertyRegistry::Standard().Find(*component, propertyName);
+  const RegisteredProperty* property = PropertyRegistry::Standard().Find(*component, propertyName);
   if (property == nullptr) return SetPropertyResult::Ignored;
   PropertyValue parsed;
   switch (property->kind) {
@@ -54,7 +53,7 @@ SetPropertyResult SetPropertyFromText(QObject* component, const QString& propert
       break;
   }
   return property->set(*component, parsed) ? SetPropertyResult::Applied
-                                            : SetPropertyResult::Ignored;
+                                           : SetPropertyResult::Ignored;
 }
 
 QObject* FindWindowComponent(QWidget& window, const QString& name) {

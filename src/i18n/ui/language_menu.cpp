@@ -12,9 +12,9 @@ namespace velliro {
 namespace {
 
 // The context menu items of the image list, taken even before the window has them.
-const char* const kListMenuItems[] = {"PM_Prev",   "PM_R90",   "PM_R270", "PM_SelAll",
+const char* const kListMenuItems[] = {"PM_Prev",    "PM_R90",     "PM_R270",  "PM_SelAll",
                                       "PM_SelBack", "PM_SelNone", "PM_Paste", "PM_DelSel",
-                                      "PM_DelAll", "PM_Pro"};
+                                      "PM_DelAll",  "PM_Pro"};
 
 QImage LoadFlag(const std::filesystem::path& file) {
   QImage source(QString::fromStdString(file.string()));
@@ -57,7 +57,8 @@ int BuildLanguageMenu(QMenu& menu, const std::filesystem::path& folder,
     item->setObjectName(QStringLiteral("PM_") + QString::fromStdString(name));
     item->setData(count);
     item->setIcon(QIcon(QPixmap::fromImage(flag)));
-    if (handler) QObject::connect(item, &QAction::triggered, &menu, [handler, item] { handler(item); });
+    if (handler)
+      QObject::connect(item, &QAction::triggered, &menu, [handler, item] { handler(item); });
     menu.addAction(item);
     ++count;
   }
@@ -72,9 +73,7 @@ QAction* FindLanguageItem(const QMenu& menu, const std::string& name) {
   return found;
 }
 
-std::string LanguageItemName(const QAction& item) {
-  return item.objectName().mid(3).toStdString();
-}
+std::string LanguageItemName(const QAction& item) { return item.objectName().mid(3).toStdString(); }
 
 int LanguageItemTag(const QAction& item) { return item.data().toInt(); }
 

@@ -122,7 +122,8 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
     open->setWindowTitle(text("MS_SelImage"));
     open->setFont(windowFont);
   }
-  if (auto* save = Control<QFileDialog>(window_, "SaveDialog1")) save->setWindowTitle(text("MS_SaveAs"));
+  if (auto* save = Control<QFileDialog>(window_, "SaveDialog1"))
+    save->setWindowTitle(text("MS_SaveAs"));
 
   // The sort buttons follow the heading, whose width changes with its text.
   QWidget* heading = Control<QWidget>(window_, "LabelImage");

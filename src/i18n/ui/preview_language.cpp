@@ -11,7 +11,8 @@ namespace velliro {
 void ApplyPreviewLanguage(QWidget& window, const UiLanguage& language) {
   if (!language.name.empty()) ApplyLanguageFile(window, language.File());
   window.setFont(TahomaFont(window.font(), 8));
-  auto* caption = qobject_cast<QLabel*>(FindWindowComponent(window, QStringLiteral("LabelCaption")));
+  auto* caption =
+      qobject_cast<QLabel*>(FindWindowComponent(window, QStringLiteral("LabelCaption")));
   if (caption == nullptr) return;
   QFont bold = caption->font();
   bold.setBold(!language.IsChinese());

@@ -1,7 +1,5 @@
 #include "i18n/ui/property_registry.h"
 
-#include <algorithm>
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 
 namespace velliro {
 namespace {
@@ -66,12 +65,12 @@ PropertyRegistry MakeStandard() {
                l.setText(TextOf(v));
                return true;
              }));
-  r.Register(QAbstractButton::staticMetaObject,
-             Prop<QAbstractButton>("Caption", K::Text,
-                                   [](QAbstractButton& b, const PropertyValue& v) {
-                                     b.setText(TextOf(v));
-                                     return true;
-                                   }));
+  r.Register(
+      QAbstractButton::staticMetaObject,
+      Prop<QAbstractButton>("Caption", K::Text, [](QAbstractButton& b, const PropertyValue& v) {
+        b.setText(TextOf(v));
+        return true;
+      }));
   r.Register(QGroupBox::staticMetaObject,
              Prop<QGroupBox>("Caption", K::Text, [](QGroupBox& g, const PropertyValue& v) {
                g.setTitle(TextOf(v));
@@ -96,27 +95,27 @@ PropertyRegistry MakeStandard() {
                c.setCurrentIndex(-1);
                return true;
              }));
-  r.Register(QPlainTextEdit::staticMetaObject,
-             Prop<QPlainTextEdit>("Lines", K::StringList,
-                                  [](QPlainTextEdit& e, const PropertyValue& v) {
-                                    e.setPlainText(ListOf(v).join(QLatin1Char('\n')));
-                                    return true;
-                                  }));
+  r.Register(
+      QPlainTextEdit::staticMetaObject,
+      Prop<QPlainTextEdit>("Lines", K::StringList, [](QPlainTextEdit& e, const PropertyValue& v) {
+        e.setPlainText(ListOf(v).join(QLatin1Char('\n')));
+        return true;
+      }));
   r.Register(QPlainTextEdit::staticMetaObject,
              Prop<QPlainTextEdit>("Text", K::Text, [](QPlainTextEdit& e, const PropertyValue& v) {
                e.setPlainText(TextOf(v));
                return true;
              }));
-  r.Register(QTreeWidget::staticMetaObject,
-             Prop<QTreeWidget>("Columns", K::ListColumns,
-                               [](QTreeWidget& t, const PropertyValue& v) {
-                                 QTreeWidgetItem* header = t.headerItem();
-                                 if (header == nullptr) return false;
-                                 const QStringList& captions = ListOf(v);
-                                 const int n = std::min<int>(t.columnCount(), captions.size());
-                                 for (int i = 0; i < n; ++i) header->setText(i, captions[i]);
-                                 return true;
-                               }));
+  r.Register(
+      QTreeWidget::staticMetaObject,
+      Prop<QTreeWidget>("Columns", K::ListColumns, [](QTreeWidget& t, const PropertyValue& v) {
+        QTreeWidgetItem* header = t.headerItem();
+        if (header == nullptr) return false;
+        const QStringList& captions = ListOf(v);
+        const int n = std::min<int>(t.columnCount(), captions.size());
+        for (int i = 0; i < n; ++i) header->setText(i, captions[i]);
+        return true;
+      }));
 
   r.Register(QAction::staticMetaObject,
              Prop<QAction>("Caption", K::Text, [](QAction& a, const PropertyValue& v) {

@@ -9,8 +9,8 @@
 namespace velliro {
 
 struct UiLanguage {
-  std::string name;                  // as in Lug.idx, e.g. "English" or "Chinese"
-  std::filesystem::path folder;      // the Languages folder
+  std::string name;              // as in Lug.idx, e.g. "English" or "Chinese"
+  std::filesystem::path folder;  // the Languages folder
 
   std::filesystem::path File() const { return LanguageFilePath(folder, name); }
   // The built-in window texts are Chinese, and Chinese captions are drawn without bold.
