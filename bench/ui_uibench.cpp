@@ -8,6 +8,8 @@
 //                         converts the folder's pictures through the convert button while
 //                         a 5 ms timer records the longest gap on the user-interface thread;
 //                         the same timer over 3 s of an idle window first gives the baseline
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,14 +33,28 @@ namespace {
 
 QElapsedTimer g_clock;
 
+// CPU time of the calling thread: shows whether a stall was our own work or waiting.
+double ThreadCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 class AnswerDialogs : public DialogSeam {
  public:
   QString saveAs;
   QString lastText;
-  void ShowMessage(QWidget*, MessageIcon, const QString&, const QString& text) override { lastText = text; }
+  void ShowMessage(QWidget*, MessageIcon, const QString&, const QString& text) override {
+    lastText = text;
+  }
   bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
-  QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveAs; }
-  QStringList AskOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString AskSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return saveAs;
+  }
+  QStringList AskOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
+    return {};
+  }
   QString AskFolder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
@@ -58,7 +74,8 @@ class FirstPaint : public QObject {
         QFile status(QStringLiteral("/proc/self/status"));
         status.open(QIODevice::ReadOnly);
         for (const QByteArray& line : status.readAll().split('\n')) {
-          if (line.startsWith("VmRSS")) std::printf("rest_rss_kb %s\n", line.mid(6).trimmed().split(' ')[0].constData());
+          if (line.startsWith("VmRSS"))
+            std::printf("rest_rss_kb %s\n", line.mid(6).trimmed().split(' ')[0].constData());
         }
         QApplication::quit();
       });
@@ -111,6 +128,7 @@ int Convert(QApplication& app, const QString& folder, const QString& out) {
   Gaps* phase = &idle;
   QElapsedTimer sinceTick;
   QElapsedTimer phaseClock;
+  double cpuAtStart = 0;
   QTimer timer;
   timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -127,14 +145,16 @@ int Convert(QApplication& app, const QString& folder, const QString& out) {
     std::printf("%s longest_gap_ms %.1f (ends at %.0f ms) gaps_over_20ms %d ticks %d\n", name,
                 g.longest / 1e6, g.longestAt / 1e6, g.over20, g.ticks);
   };
-  QObject::connect(&window.Convert(), &ConvertCommand::Finished, [&](ConvertCommand::Outcome outcome) {
-    std::printf("pictures %d run_ms %.0f outcome %s\n", window.ImageList().Count(),
-                phaseClock.nsecsElapsed() / 1e6,
-                outcome == ConvertCommand::Outcome::Success ? "success" : "failure");
-    report("idle", idle);
-    report("converting", busy);
-    QApplication::quit();
-  });
+  QObject::connect(
+      &window.Convert(), &ConvertCommand::Finished, [&](ConvertCommand::Outcome outcome) {
+        std::printf("pictures %d run_ms %.0f ui_thread_cpu_ms %.0f outcome %s\n",
+                    window.ImageList().Count(), phaseClock.nsecsElapsed() / 1e6,
+                    ThreadCpuMs() - cpuAtStart,
+                    outcome == ConvertCommand::Outcome::Success ? "success" : "failure");
+        report("idle", idle);
+        report("converting", busy);
+        QApplication::quit();
+      });
   QTimer::singleShot(200, [&] {
     phaseClock.start();
     sinceTick.start();
@@ -144,6 +164,7 @@ int Convert(QApplication& app, const QString& folder, const QString& out) {
     phase = &busy;
     phaseClock.restart();
     sinceTick.restart();
+    cpuAtStart = ThreadCpuMs();
     window.Convert().BtnConvertClick();
   });
   return app.exec();

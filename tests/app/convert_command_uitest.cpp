@@ -17,10 +17,10 @@ namespace {
 
 // Names of every control the run disables.
 const char* const kSwitched[] = {
-    "BtnOpenFiles", "BtnOpenFolder", "BtnConvert",  "ComboBoxSize",    "SpinEditScale",
-    "SpinEditMargin", "CheckBoxNum", "ComboBoxCop", "SpinEditQuality", "ComboBoxPos",
-    "ComboBoxMerge", "BtnPrev",      "EditTitle",   "EditAuthor",      "EditSubject",
-    "EditKeywords",  "CheckBoxHor",  "SpinEditWidth", "SpinEditHeight"};
+    "BtnOpenFiles",   "BtnOpenFolder", "BtnConvert",    "ComboBoxSize",    "SpinEditScale",
+    "SpinEditMargin", "CheckBoxNum",   "ComboBoxCop",   "SpinEditQuality", "ComboBoxPos",
+    "ComboBoxMerge",  "BtnPrev",       "EditTitle",     "EditAuthor",      "EditSubject",
+    "EditKeywords",   "CheckBoxHor",   "SpinEditWidth", "SpinEditHeight"};
 
 QMap<QString, bool> EnabledStates(const WindowFixture& f) {
   QMap<QString, bool> states;

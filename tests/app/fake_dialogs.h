@@ -26,7 +26,8 @@ class FakeDialogs : public DialogSeam {
   QString folderAnswer;
   bool yesNoAnswer = true;
 
-  void ShowMessage(QWidget*, MessageIcon icon, const QString& caption, const QString& text) override {
+  void ShowMessage(QWidget*, MessageIcon icon, const QString& caption,
+                   const QString& text) override {
     messages.push_back({icon, caption, text});
   }
   bool AskYesNo(QWidget*, const QString&, const QString&) override { return yesNoAnswer; }

@@ -23,7 +23,9 @@ struct WindowFixture {
   FakeDialogs dialogs;
   std::unique_ptr<TFrmVelliro> window;
 
-  QString OptionsFile() const { return QDir(folder.path()).filePath(QStringLiteral("Options.ini")); }
+  QString OptionsFile() const {
+    return QDir(folder.path()).filePath(QStringLiteral("Options.ini"));
+  }
 
   void WriteOptions(const QByteArray& text) {
     QFile f(OptionsFile());
@@ -68,6 +70,8 @@ struct WindowFixture {
   }
 };
 
-inline void UseProgramStyle() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+inline void UseProgramStyle() {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
 
 }  // namespace velliro

@@ -88,9 +88,10 @@ class MainWindowTest : public QObject {
 
   void GarbageFallsBackToDefaults() {
     WindowFixture f;
-    f.WriteOptions("[LANGUAGE]\nDefault=\n[OPTION]\nCop=99\nSize=-1\nHor=maybe\nScale=abc\n"
-                   "Width=0\nHeight=x\nPos=9\nMerge=16\nMargin=1.2.3\nJPEGQuality=\n"
-                   "PageNumber=on\n");
+    f.WriteOptions(
+        "[LANGUAGE]\nDefault=\n[OPTION]\nCop=99\nSize=-1\nHor=maybe\nScale=abc\n"
+        "Width=0\nHeight=x\nPos=9\nMerge=16\nMargin=1.2.3\nJPEGQuality=\n"
+        "PageNumber=on\n");
     f.Open();
     QCOMPARE(f.Combo("ComboBoxCop")->currentIndex(), 4);
     QCOMPARE(f.Combo("ComboBoxSize")->currentIndex(), 4);
@@ -143,8 +144,8 @@ class MainWindowTest : public QObject {
     WindowFixture f;
     TFrmVelliro& w = f.Open();
     const QRegion shape = w.mask();
-    QVERIFY(!shape.contains(QPoint(0, 0)));        // the first row and column are cut
-    QVERIFY(!shape.contains(QPoint(1, 1)));        // rounded corner
+    QVERIFY(!shape.contains(QPoint(0, 0)));  // the first row and column are cut
+    QVERIFY(!shape.contains(QPoint(1, 1)));  // rounded corner
     QVERIFY(!shape.contains(QPoint(810, 1)));
     QVERIFY(!shape.contains(QPoint(811, 515)));
     QVERIFY(shape.contains(QPoint(6, 1)));
@@ -179,8 +180,8 @@ class MainWindowTest : public QObject {
     // A face smaller than the window: corners copied, the top band's slice stretched.
     QImage face(400, 300, QImage::Format_RGB32);
     face.fill(Qt::gray);
-    face.setPixel(0, 0, qRgb(255, 0, 0));        // top-left block
-    face.setPixel(399, 299, qRgb(0, 255, 0));    // bottom-right corner
+    face.setPixel(0, 0, qRgb(255, 0, 0));      // top-left block
+    face.setPixel(399, 299, qRgb(0, 255, 0));  // bottom-right corner
     for (int y = 0; y < 130; ++y) {
       for (int x = 266; x < 281; ++x) face.setPixel(x, y, qRgb(0, 0, 255));  // top slice
     }
@@ -211,10 +212,13 @@ class MainWindowTest : public QObject {
   }
 
   void HelpAddresses() {
-    QCOMPARE(HelpAddress(QStringLiteral("Chinese")), QStringLiteral("https://velliro.app/help/zh/"));
+    QCOMPARE(HelpAddress(QStringLiteral("Chinese")),
+             QStringLiteral("https://velliro.app/help/zh/"));
     // Every other language, also one that differs only in case, gets the stored address.
-    QCOMPARE(HelpAddress(QStringLiteral("English")), QStringLiteral("https://velliro.app/help/en/"));
-    QCOMPARE(HelpAddress(QStringLiteral("chinese")), QStringLiteral("https://velliro.app/help/en/"));
+    QCOMPARE(HelpAddress(QStringLiteral("English")),
+             QStringLiteral("https://velliro.app/help/en/"));
+    QCOMPARE(HelpAddress(QStringLiteral("chinese")),
+             QStringLiteral("https://velliro.app/help/en/"));
     QVERIFY(!OpenHelpPage(QStringLiteral("  ")));
   }
 

@@ -108,7 +108,7 @@ class PageSettingControlsTest : public QObject {
     f.Choose("ComboBoxSize", 6);  // A6, 297 x 421
     f.Margin()->setValue(6.0);    // twice the margin is 340 points
     QCOMPARE(f.Margin()->Value(), 0.0);
-    f.Margin()->setValue(5.0);    // 283 still fits
+    f.Margin()->setValue(5.0);  // 283 still fits
     QCOMPARE(f.Margin()->Value(), 5.0);
   }
 

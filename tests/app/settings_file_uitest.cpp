@@ -1,10 +1,11 @@
 // The settings file, the INI reader under it and the message texts: no window needed.
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sys/stat.h>
 
 #include "app/core/app_path.h"
 #include "app/core/app_settings.h"
@@ -115,22 +116,38 @@ class SettingsFileTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("expected");
     // Each row changes one key; the reason is the row name.
-    QTest::newRow("text for an index") << "Size=abc" << "size" << 4.0;
-    QTest::newRow("trailing junk") << "Cop=3x" << "cop" << 4.0;
-    QTest::newRow("negative index") << "Pos=-3" << "pos" << 4.0;
-    QTest::newRow("scale above range") << "Scale=500" << "scale" << 100.0;
-    QTest::newRow("scale zero") << "Scale=0" << "scale" << 100.0;
-    QTest::newRow("width zero") << "Width=0" << "width" << 595.0;
-    QTest::newRow("height too big") << "Height=20000" << "height" << 842.0;
-    QTest::newRow("quality above range") << "JPEGQuality=101" << "quality" << 20.0;
-    QTest::newRow("margin word") << "Margin=lots" << "margin" << 1.0;
-    QTest::newRow("margin above ten") << "Margin=10.5" << "margin" << 1.0;
-    QTest::newRow("margin not a number") << "Margin=nan" << "margin" << 1.0;
-    QTest::newRow("margin with comma") << "Margin=1,5" << "margin" << 1.5;
-    QTest::newRow("margin two decimals rounds") << "Margin=2.26" << "margin" << 2.3;
-    QTest::newRow("boolean any non-zero") << "Hor=7" << "hor" << 1.0;
-    QTest::newRow("boolean word") << "PageNumber=yes" << "pageNumber" << 0.0;
-    QTest::newRow("plus sign") << "Merge=+3" << "merge" << 3.0;
+    QTest::newRow("text for an index") << "Size=abc"
+                                       << "size" << 4.0;
+    QTest::newRow("trailing junk") << "Cop=3x"
+                                   << "cop" << 4.0;
+    QTest::newRow("negative index") << "Pos=-3"
+                                    << "pos" << 4.0;
+    QTest::newRow("scale above range") << "Scale=500"
+                                       << "scale" << 100.0;
+    QTest::newRow("scale zero") << "Scale=0"
+                                << "scale" << 100.0;
+    QTest::newRow("width zero") << "Width=0"
+                                << "width" << 595.0;
+    QTest::newRow("height too big") << "Height=20000"
+                                    << "height" << 842.0;
+    QTest::newRow("quality above range") << "JPEGQuality=101"
+                                         << "quality" << 20.0;
+    QTest::newRow("margin word") << "Margin=lots"
+                                 << "margin" << 1.0;
+    QTest::newRow("margin above ten") << "Margin=10.5"
+                                      << "margin" << 1.0;
+    QTest::newRow("margin not a number") << "Margin=nan"
+                                         << "margin" << 1.0;
+    QTest::newRow("margin with comma") << "Margin=1,5"
+                                       << "margin" << 1.5;
+    QTest::newRow("margin two decimals rounds") << "Margin=2.26"
+                                                << "margin" << 2.3;
+    QTest::newRow("boolean any non-zero") << "Hor=7"
+                                          << "hor" << 1.0;
+    QTest::newRow("boolean word") << "PageNumber=yes"
+                                  << "pageNumber" << 0.0;
+    QTest::newRow("plus sign") << "Merge=+3"
+                               << "merge" << 3.0;
   }
   void UnreadableValuesFallBack() {
     QFETCH(QString, line);
@@ -140,11 +157,17 @@ class SettingsFileTest : public QObject {
     const fs::path file = TempPath(dir, "Options.ini");
     WriteFile(file, "[OPTION]\n" + line.toStdString() + "\n");
     const AppSettings s = LoadSettingsFile(file);
-    const std::map<QString, double> values = {
-        {"size", s.size},     {"cop", s.cop},       {"pos", s.pos},
-        {"scale", s.scale},   {"width", s.width},   {"height", s.height},
-        {"quality", s.jpegQuality}, {"margin", s.margin}, {"hor", s.hor ? 1 : 0},
-        {"pageNumber", s.pageNumber ? 1 : 0}, {"merge", s.merge}};
+    const std::map<QString, double> values = {{"size", s.size},
+                                              {"cop", s.cop},
+                                              {"pos", s.pos},
+                                              {"scale", s.scale},
+                                              {"width", s.width},
+                                              {"height", s.height},
+                                              {"quality", s.jpegQuality},
+                                              {"margin", s.margin},
+                                              {"hor", s.hor ? 1 : 0},
+                                              {"pageNumber", s.pageNumber ? 1 : 0},
+                                              {"merge", s.merge}};
     QCOMPARE(values.at(field), expected);
   }
 
@@ -179,10 +202,14 @@ class SettingsFileTest : public QObject {
   void AppPathKeepsOneSeparator_data() {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("usual") << "/usr/bin/velliro" << "/usr/bin/";
-    QTest::newRow("root folder") << "/velliro" << "/";
-    QTest::newRow("drive root") << "C:\\Velliro.exe" << "C:\\";
-    QTest::newRow("no folder") << "velliro" << "./";
+    QTest::newRow("usual") << "/usr/bin/velliro"
+                           << "/usr/bin/";
+    QTest::newRow("root folder") << "/velliro"
+                                 << "/";
+    QTest::newRow("drive root") << "C:\\Velliro.exe"
+                                << "C:\\";
+    QTest::newRow("no folder") << "velliro"
+                               << "./";
   }
   void AppPathKeepsOneSeparator() {
     QFETCH(QString, executable);

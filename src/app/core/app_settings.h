@@ -13,12 +13,12 @@ struct AppSettings {
   bool hor = false;                  // landscape
   int size = 4;                      // paper-size list index (A4)
   int scale = 100;
-  int width = 595;                   // remembered custom size, points
+  int width = 595;  // remembered custom size, points
   int height = 842;
-  int pos = 4;                       // position list index (centre)
-  int merge = 0;                     // tiling list index ("None")
-  double margin = 1.0;               // centimetres
-  int jpegQuality = 20;              // the resolution setting, despite its name
+  int pos = 4;           // position list index (centre)
+  int merge = 0;         // tiling list index ("None")
+  double margin = 1.0;   // centimetres
+  int jpegQuality = 20;  // the resolution setting, despite its name
   bool pageNumber = false;
 
   bool operator==(const AppSettings&) const = default;

@@ -51,8 +51,8 @@ IniFile IniFile::Parse(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
-      const std::string_view name =
-          Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+      const std::string_view name = Trim(
+          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
       ini.sections_.push_back({std::string(name), {}});
       current = &ini.sections_.back();
       continue;
@@ -86,7 +86,8 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
 std::vector<IniFile::Entry> IniFile::Entries(std::string_view section) const {
   std::vector<Entry> all;
   for (const Section& s : sections_) {
-    if (EqualsIgnoringCase(s.name, section)) all.insert(all.end(), s.entries.begin(), s.entries.end());
+    if (EqualsIgnoringCase(s.name, section))
+      all.insert(all.end(), s.entries.begin(), s.entries.end());
   }
   return all;
 }

@@ -14,8 +14,8 @@ std::filesystem::path ToPath(const QString& s) { return std::filesystem::path(s.
 
 AppEnvironment AppEnvironment::ForRunningProgram() {
   AppEnvironment env;
-  env.appPath = QString::fromStdString(
-      GetAppPath(QCoreApplication::applicationFilePath().toStdString()));
+  env.appPath =
+      QString::fromStdString(GetAppPath(QCoreApplication::applicationFilePath().toStdString()));
   env.settings = ChooseSettingsLocation(ToPath(env.appPath), UserConfigDir());
   return env;
 }

@@ -22,8 +22,8 @@ bool QtDialogSeam::AskYesNo(QWidget* parent, const QString& caption, const QStri
          QMessageBox::Yes;
 }
 
-QString QtDialogSeam::AskSaveFileName(QWidget* parent, const QString& title,
-                                      const QString& filter, const QString& defaultSuffix) {
+QString QtDialogSeam::AskSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& defaultSuffix) {
   QFileDialog dialog(parent, title, QString(), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -22,8 +22,8 @@ class DialogSeam {
   virtual QString AskSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                   const QString& defaultSuffix) = 0;
   // Several existing files, or none when the user cancels.
-  virtual QStringList AskOpenFileNames(QWidget* parent, const QString& title,
-                                       const QString& folder, const QString& filter) = 0;
+  virtual QStringList AskOpenFileNames(QWidget* parent, const QString& title, const QString& folder,
+                                       const QString& filter) = 0;
   // An empty name when the user cancels.
   virtual QString AskFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
 };

@@ -67,8 +67,8 @@ void TFormShadow::Follow() {
     return;
   }
   const QRect frame = form_->geometry();
-  const bool normal =
-      (form_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+  const bool normal = (form_->windowState() &
+                       (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
   if (!(visibleFlag_ && normal && form_->isVisible())) {
     hide();
     return;

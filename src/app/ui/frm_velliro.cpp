@@ -3,12 +3,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QWindow>
 
 #include "app/ui/dialog_seam.h"
@@ -88,10 +88,10 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   cw.CheckBoxHor = CheckBoxHor;
   cw.SpinEditWidth = SpinEditWidth;
   cw.SpinEditHeight = SpinEditHeight;
-  cw.switched = QList<QWidget*>{BtnOpenFiles,   BtnOpenFolder, BtnConvert,  ComboBoxSize,
-                                SpinEditScale,  SpinEditMargin, CheckBoxNum, ComboBoxCop,
-                                SpinEditQuality, ComboBoxPos,  ComboBoxMerge, BtnPrev,
-                                EditTitle,      EditAuthor,    EditSubject, EditKeywords};
+  cw.switched = QList<QWidget*>{BtnOpenFiles,    BtnOpenFolder,  BtnConvert,    ComboBoxSize,
+                                SpinEditScale,   SpinEditMargin, CheckBoxNum,   ComboBoxCop,
+                                SpinEditQuality, ComboBoxPos,    ComboBoxMerge, BtnPrev,
+                                EditTitle,       EditAuthor,     EditSubject,   EditKeywords};
   convert_ = new ConvertCommand(this, cw, *pageControls_, *imageList_, messages_, dialogs_, this);
 
   connect(BtnSysMinSize, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysMinSizeClick);
@@ -167,7 +167,8 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) LabelMoveMouseDown(mouse->globalPosition().toPoint());
+        if (mouse->button() == Qt::LeftButton)
+          LabelMoveMouseDown(mouse->globalPosition().toPoint());
         return true;
       case QEvent::MouseMove:
         if (dragging_) move(mouse->globalPosition().toPoint() - dragOffset_);
@@ -235,8 +236,8 @@ void TFrmVelliro::AfterListChange() {
 }
 
 void TFrmVelliro::UpdateListInfo() {
-  const std::string total = ReplaceAll(messages_.Text("MS_Total"), "%1",
-                                       std::to_string(imageList_->Count()));
+  const std::string total =
+      ReplaceAll(messages_.Text("MS_Total"), "%1", std::to_string(imageList_->Count()));
   const std::string tip = messages_.Text(imageList_->Count() == 0 ? "MS_Tip1" : "MS_Tip2");
   LabelInfo->setText(QString::fromStdString(total + tip));
 }

@@ -35,7 +35,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QStri
 
 constexpr int kColumn = 580;  // left edge of the settings column
 constexpr int kColumnWidth = 223;
-constexpr int kRow = 22;      // height of one field
+constexpr int kRow = 22;  // height of one field
 
 }  // namespace
 
@@ -82,7 +82,8 @@ void TFrmVelliro::CreateHeader() {
   // Until a language with its flag is applied, a globe marks the language menu.
   ImageLanguage->setPixmap(ArtworkPixmap(QStringLiteral("globe.svg"), QSize(18, 13), dpr));
   ImageLanguage->installEventFilter(this);
-  LabelLanguage = MakeLabel(this, "LabelLanguage", QRect(724, 82, 80, 16), QStringLiteral(" Language"));
+  LabelLanguage =
+      MakeLabel(this, "LabelLanguage", QRect(724, 82, 80, 16), QStringLiteral(" Language"));
   LabelLanguage->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
   LabelLanguage->setCursor(Qt::PointingHandCursor);
   LabelLanguage->installEventFilter(this);
@@ -96,15 +97,16 @@ void TFrmVelliro::CreateHeader() {
 
 void TFrmVelliro::CreateListArea() {
   QFrame* panel = Make<QFrame>(this, "PanelList", QRect(8, 136, 560, 346));
-  panel->setStyleSheet(QStringLiteral("#PanelList { background: white; border: 1px solid #C9D5E0; }"));
+  panel->setStyleSheet(
+      QStringLiteral("#PanelList { background: white; border: 1px solid #C9D5E0; }"));
   PanelList = panel;
   ThumbView = Make<QListWidget>(PanelList, "ThumbView", QRect(1, 1, 558, 344));
   ThumbView->setFrameShape(QFrame::NoFrame);
   ThumbView->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   PanelState = Make<QLabel>(PanelList, "PanelState", QRect(120, 113, 320, 120));
-  PanelState->setPixmap(ArtworkPixmap(QStringLiteral("progress_panel.svg"), QSize(320, 120),
-                                      devicePixelRatioF()));
+  PanelState->setPixmap(
+      ArtworkPixmap(QStringLiteral("progress_panel.svg"), QSize(320, 120), devicePixelRatioF()));
   PanelState->hide();
   LabelWait = MakeLabel(PanelState, "LabelWait", QRect(50, 24, 256, 20), QString());
   LabelWait->setStyleSheet(QStringLiteral("color: #24415C;"));
@@ -129,7 +131,8 @@ void TFrmVelliro::CreateSettingsColumn() {
   LabelPaper = label("LabelPaper", QRect(x, 136, 120, 16), QStringLiteral("纸张:"));
   ComboBoxSize = Make<QComboBox>(this, "ComboBoxSize", QRect(x, 154, kColumnWidth, kRow));
   LabelScale = label("LabelScale", QRect(x + 120, 157, 44, 16), QStringLiteral("比例%:"));
-  SpinEditScale = Make<TSpinEdit>(this, "SpinEditScale", QRect(right - 58, 154, 58, kRow), 1, 100, 10, 5);
+  SpinEditScale =
+      Make<TSpinEdit>(this, "SpinEditScale", QRect(right - 58, 154, 58, kRow), 1, 100, 10, 5);
   SpinEditScale->setValue(100);
 
   CheckBoxHor = Make<QCheckBox>(this, "CheckBoxHor", QRect(x, 183, 18, 18));
@@ -138,24 +141,29 @@ void TFrmVelliro::CreateSettingsColumn() {
   LabelNum = label("LabelNum", QRect(x + 136, 184, 80, 16), QStringLiteral("页码"));
 
   LabelWidth = label("LabelWidth", QRect(x, 210, 32, 16), QStringLiteral("宽度:"));
-  SpinEditWidth = Make<TSpinEdit>(this, "SpinEditWidth", QRect(x + 32, 206, 78, kRow), 1, 10000, 5, 1);
+  SpinEditWidth =
+      Make<TSpinEdit>(this, "SpinEditWidth", QRect(x + 32, 206, 78, kRow), 1, 10000, 5, 1);
   LabelHeight = label("LabelHeight", QRect(x + 116, 210, 32, 16), QStringLiteral("高度:"));
-  SpinEditHeight = Make<TSpinEdit>(this, "SpinEditHeight", QRect(right - 78, 206, 78, kRow), 1, 10000, 5, 1);
+  SpinEditHeight =
+      Make<TSpinEdit>(this, "SpinEditHeight", QRect(right - 78, 206, 78, kRow), 1, 10000, 5, 1);
   SpinEditWidth->setValue(800);
   SpinEditHeight->setValue(600);
   SpinEditWidth->setEnabled(false);
   SpinEditHeight->setEnabled(false);
 
   LabelMargin = label("LabelMargin", QRect(x, 238, 58, 16), QStringLiteral("边距(cm):"));
-  SpinEditMargin = Make<TFloatSpinEdit>(this, "SpinEditMargin", QRect(x + 58, 234, 52, kRow), 0.0, 10.0, 0.5, 0.0);
+  SpinEditMargin = Make<TFloatSpinEdit>(this, "SpinEditMargin", QRect(x + 58, 234, 52, kRow), 0.0,
+                                        10.0, 0.5, 0.0);
   LabelQuality = label("LabelQuality", QRect(x + 116, 238, 50, 16), QStringLiteral("质量:"));
-  SpinEditQuality = Make<TSpinEdit>(this, "SpinEditQuality", QRect(right - 58, 234, 58, kRow), 0, 100, 10, 5);
+  SpinEditQuality =
+      Make<TSpinEdit>(this, "SpinEditQuality", QRect(right - 58, 234, 58, kRow), 0, 100, 10, 5);
   SpinEditQuality->setValue(100);
 
   LabelPos = label("LabelPos", QRect(x, 266, 98, 16), QStringLiteral("在纸张中的位置:"));
   ComboBoxPos = Make<QComboBox>(this, "ComboBoxPos", QRect(x + 100, 262, kColumnWidth - 100, kRow));
   LabelMerge = label("LabelMerge", QRect(x, 294, 98, 16), QStringLiteral("拼图:"));
-  ComboBoxMerge = Make<QComboBox>(this, "ComboBoxMerge", QRect(x + 100, 290, kColumnWidth - 100, kRow));
+  ComboBoxMerge =
+      Make<QComboBox>(this, "ComboBoxMerge", QRect(x + 100, 290, kColumnWidth - 100, kRow));
   Labelcompress = label("Labelcompress", QRect(x, 322, 98, 16), QStringLiteral("压缩:"));
   ComboBoxCop = Make<QComboBox>(this, "ComboBoxCop", QRect(x + 100, 318, kColumnWidth - 100, kRow));
   for (QComboBox* box : {ComboBoxPos, ComboBoxMerge, ComboBoxCop}) {
@@ -168,10 +176,11 @@ void TFrmVelliro::CreateSettingsColumn() {
     QString text;
     QLineEdit** field;
   };
-  const Info infos[] = {{"LabelTitle", "EditTitle", QStringLiteral("标题:"), &EditTitle},
-                        {"LabelAuthor", "EditAuthor", QStringLiteral("作者:"), &EditAuthor},
-                        {"LabelSubject", "EditSubject", QStringLiteral("主题:"), &EditSubject},
-                        {"LabelKeywords", "EditKeywords", QStringLiteral("关键词:"), &EditKeywords}};
+  const Info infos[] = {
+      {"LabelTitle", "EditTitle", QStringLiteral("标题:"), &EditTitle},
+      {"LabelAuthor", "EditAuthor", QStringLiteral("作者:"), &EditAuthor},
+      {"LabelSubject", "EditSubject", QStringLiteral("主题:"), &EditSubject},
+      {"LabelKeywords", "EditKeywords", QStringLiteral("关键词:"), &EditKeywords}};
   int y = 352;
   for (const Info& info : infos) {
     label(info.label, QRect(x, y + 4, 46, 16), info.text);

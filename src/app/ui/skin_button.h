@@ -14,9 +14,15 @@ class TSkinButton : public QAbstractButton {
  public:
   explicit TSkinButton(QWidget* parent = nullptr);
 
-  void SetPicture(const QPixmap& up) { up_ = up; update(); }
+  void SetPicture(const QPixmap& up) {
+    up_ = up;
+    update();
+  }
   // The background while the pointer is over the button (or it is pressed).
-  void SetHotColor(const QColor& color) { hot_ = color; update(); }
+  void SetHotColor(const QColor& color) {
+    hot_ = color;
+    update();
+  }
   QSize sizeHint() const override { return size(); }
 
  protected:

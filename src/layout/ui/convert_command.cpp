@@ -80,9 +80,9 @@ void ConvertCommand::BtnConvertClick() {
                          Text(texts_, "MS_Tip8"));
     return;
   }
-  const QString fileName = dialogs_.AskSaveFileName(window_, Text(texts_, "MS_SaveAs"),
-                                                    QStringLiteral("Adobe PDF (*.pdf)"),
-                                                    QStringLiteral("pdf"));
+  const QString fileName =
+      dialogs_.AskSaveFileName(window_, Text(texts_, "MS_SaveAs"),
+                               QStringLiteral("Adobe PDF (*.pdf)"), QStringLiteral("pdf"));
   if (fileName.isEmpty()) return;
 
   // The run works on this snapshot, so the list may change meanwhile without harm.
@@ -142,9 +142,9 @@ void ConvertCommand::CompleteRun() {
   SetConvertingState(true);
   w_.PanelState->hide();
   if (outcome == Outcome::Success) {
-    dialogs_.ShowMessage(window_, MessageIcon::Information, Text(texts_, "MS_Info"),
-                         QDir::toNativeSeparators(outputName_) + QLatin1Char('\n') +
-                             Text(texts_, "MS_Success"));
+    dialogs_.ShowMessage(
+        window_, MessageIcon::Information, Text(texts_, "MS_Info"),
+        QDir::toNativeSeparators(outputName_) + QLatin1Char('\n') + Text(texts_, "MS_Success"));
   } else if (outcome == Outcome::Failure) {
     dialogs_.ShowMessage(window_, MessageIcon::Error, Text(texts_, "MS_Error"),
                          Text(texts_, "MS_Tip5"));

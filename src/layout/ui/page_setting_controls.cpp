@@ -35,7 +35,8 @@ PageSettingControls::PageSettingControls(const PageSettingWidgets& widgets, Imag
                                          QObject* parent)
     : QObject(parent), w_(widgets), list_(list) {
   w_.ComboBoxCop->clear();
-  for (const CompressionChoice& c : CompressionTable) w_.ComboBoxCop->addItem(QString::fromUtf8(c.text));
+  for (const CompressionChoice& c : CompressionTable)
+    w_.ComboBoxCop->addItem(QString::fromUtf8(c.text));
   w_.ComboBoxCop->setCurrentIndex(-1);
   w_.ComboBoxPos->clear();
   for (const char* p : PositionList) w_.ComboBoxPos->addItem(QString::fromUtf8(p));
@@ -49,12 +50,14 @@ PageSettingControls::PageSettingControls(const PageSettingWidgets& widgets, Imag
   // change of their text, hence the suppression flag.
   connect(w_.ComboBoxSize, &QComboBox::activated, this, &PageSettingControls::ComboBoxSizeChange);
   connect(w_.CheckBoxHor, &QCheckBox::clicked, this, &PageSettingControls::ComboBoxSizeChange);
-  for (QSpinBox* spin : {static_cast<QSpinBox*>(w_.SpinEditWidth), static_cast<QSpinBox*>(w_.SpinEditHeight)}) {
+  for (QSpinBox* spin :
+       {static_cast<QSpinBox*>(w_.SpinEditWidth), static_cast<QSpinBox*>(w_.SpinEditHeight)}) {
     connect(spin, &QSpinBox::textChanged, this, &PageSettingControls::SpinEditWidthChange);
   }
   connect(w_.SpinEditMargin, &QDoubleSpinBox::textChanged, this,
           &PageSettingControls::SpinEditWidthChange);
-  connect(w_.SpinEditScale, &QSpinBox::textChanged, this, &PageSettingControls::SpinEditScaleChange);
+  connect(w_.SpinEditScale, &QSpinBox::textChanged, this,
+          &PageSettingControls::SpinEditScaleChange);
   connect(w_.ComboBoxPos, &QComboBox::activated, this, &PageSettingControls::ComboBoxPosChange);
   connect(w_.ComboBoxMerge, &QComboBox::activated, this, &PageSettingControls::ComboBoxPosChange);
   connect(w_.CheckBoxNum, &QCheckBox::clicked, this, &PageSettingControls::CheckBoxNumClick);
@@ -87,8 +90,9 @@ void PageSettingControls::ComboBoxSizeChange() {
     w_.ComboBoxSize->resize(look.sizeListWidth, w_.ComboBoxSize->height());
     w_.LabelLandscape->setVisible(look.landscapeVisible);
     w_.CheckBoxHor->setVisible(look.landscapeVisible);
-    for (QWidget* placement : {static_cast<QWidget*>(w_.LabelPos), static_cast<QWidget*>(w_.ComboBoxPos),
-                               static_cast<QWidget*>(w_.LabelMerge), static_cast<QWidget*>(w_.ComboBoxMerge)}) {
+    for (QWidget* placement :
+         {static_cast<QWidget*>(w_.LabelPos), static_cast<QWidget*>(w_.ComboBoxPos),
+          static_cast<QWidget*>(w_.LabelMerge), static_cast<QWidget*>(w_.ComboBoxMerge)}) {
       placement->setVisible(look.placementVisible);
     }
     switch (mode) {
@@ -100,7 +104,8 @@ void PageSettingControls::ComboBoxSizeChange() {
         w_.SpinEditHeight->setValue(customHeight_);
         break;
       case PageSizeMode::Paper: {
-        const PageSize page = PaperPage(w_.ComboBoxSize->currentIndex(), w_.CheckBoxHor->isChecked());
+        const PageSize page =
+            PaperPage(w_.ComboBoxSize->currentIndex(), w_.CheckBoxHor->isChecked());
         w_.SpinEditWidth->setValue(page.width);
         w_.SpinEditHeight->setValue(page.height);
         break;
@@ -176,8 +181,8 @@ PageSettings PageSettingControls::ReadPageSettings() const {
     s.columns = tiling.columns;
   }
   s.page_numbers = w_.CheckBoxNum->isChecked();
-  const int cop = IndexOrDefault(w_.ComboBoxCop->currentIndex(),
-                                 static_cast<int>(CompressionTable.size()), 4);
+  const int cop =
+      IndexOrDefault(w_.ComboBoxCop->currentIndex(), static_cast<int>(CompressionTable.size()), 4);
   s.compression = CompressionTable[static_cast<std::size_t>(cop)].code;
   s.quality = w_.SpinEditQuality->Value();
   s.title = w_.EditTitle->text().toStdString();
@@ -197,7 +202,8 @@ void PageSettingControls::LoadSettings(const AppSettings& s) {
   customWidth_ = s.width;
   customHeight_ = s.height;
   w_.ComboBoxPos->setCurrentIndex(IndexOrDefault(s.pos, w_.ComboBoxPos->count(), defaults.pos));
-  w_.ComboBoxMerge->setCurrentIndex(IndexOrDefault(s.merge, w_.ComboBoxMerge->count(), defaults.merge));
+  w_.ComboBoxMerge->setCurrentIndex(
+      IndexOrDefault(s.merge, w_.ComboBoxMerge->count(), defaults.merge));
   w_.SpinEditMargin->setValue(s.margin);
   w_.SpinEditQuality->setValue(s.jpegQuality);
   w_.CheckBoxNum->setChecked(s.pageNumber);
