@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -81,8 +82,8 @@ int FrameCount(const std::filesystem::path& file) {
     const TFrameHeader header = ReadFrameHeaderWithVips(file, 0);
     if (!CountsFrames(header.format)) return 1;
     return std::max(header.frame_count, 0);
-  } catch (const PictureReadError&) {
-    return 0;
+  } catch (const std::exception&) {
+    return 0;  // unreadable, whatever the reason
   }
 }
 

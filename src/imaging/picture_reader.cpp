@@ -39,6 +39,20 @@ TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& param
   return DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
 }
 
+TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
+  if (frame == 0 && IsCameraRawFile(file)) {
+    try {
+      const TFrameHeader header = ReadRawHeader(file);
+      return {header.width, header.height};
+    } catch (const PictureReadError&) {
+      // Judged by its content below.
+    }
+  }
+  const TFrameHeader header = ReadFrameHeaderWithVips(file, frame);
+  if (header.orientation >= 5) return {header.height, header.width};
+  return {header.width, header.height};
+}
+
 }  // namespace
 
 TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
@@ -53,24 +67,25 @@ TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams&
     }
     if (frame.orientation == 1) return std::move(frame.bitmap);
     return OrientPicture(frame.bitmap, frame.orientation);
+  } catch (const PictureReadError&) {
+    throw;
   } catch (const std::bad_alloc&) {
     throw PictureReadError("Not enough memory to read picture \"" + file.string() + "\"");
+  } catch (const std::exception& e) {
+    throw PictureReadError("Cannot read picture \"" + file.string() + "\": " + e.what());
   }
 }
 
 TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {
   CheckReadable(file, frame);
-  if (frame == 0 && IsCameraRawFile(file)) {
-    try {
-      const TFrameHeader header = ReadRawHeader(file);
-      return {header.width, header.height};
-    } catch (const PictureReadError&) {
-      // Judged by its content below.
-    }
+  try {
+    return ReadUprightSize(file, frame);
+  } catch (const PictureReadError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw PictureReadError("Cannot read picture \"" + file.string() + "\": " + e.what());
   }
-  const TFrameHeader header = ReadFrameHeaderWithVips(file, frame);
-  if (header.orientation >= 5) return {header.height, header.width};
-  return {header.width, header.height};
 }
+
 
 }  // namespace velliro
