@@ -47,6 +47,8 @@ std::vector<std::string> TakenNames(const QMenu& menu) {
 
 int BuildLanguageMenu(QMenu& menu, const std::filesystem::path& folder,
                       const std::function<void(QAction*)>& handler) {
+  // Built once at start; building again starts afresh rather than doubling the items.
+  menu.clear();
   delete menu.findChild<LanguageImageList*>(QString(), Qt::FindDirectChildrenOnly);
   auto* imageList = new LanguageImageList(&menu);
   int count = 0;

@@ -29,7 +29,7 @@ class LanguageImageList : public QObject {
 // Fills the menu from folder/Lug.idx: item caption = name, object name "PM_" + name,
 // data (the tag) = position among the items, icon = the flag (magenta transparent; a
 // blank flag when the .bmp cannot be read). The names of the components of the window
-// that owns the menu count as taken. Returns the number of items.
+// that owns the menu count as taken. Earlier items are removed. Returns the number of items.
 int BuildLanguageMenu(QMenu& menu, const std::filesystem::path& folder,
                       const std::function<void(QAction*)>& handler);
 
