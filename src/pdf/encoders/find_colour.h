@@ -12,6 +12,11 @@ inline bool PixelIsBlack(const std::uint8_t* line, int p) {
   return (line[p >> 3] & (0x80 >> (p & 7))) != 0;
 }
 
+inline std::uint32_t BigEndian32(std::uint32_t loaded) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(loaded);
+  return loaded;
+}
+
 // The first position at or after s whose pixel is black (or white), or w if none is.
 // Whole 32-, 16- and 8-bit groups of the other colour are passed at once; bits are
 // tested only in the last group. Nothing at or after byte (w + 7) / 8 is read.
@@ -28,7 +33,10 @@ inline int FindColour(const std::uint8_t* line, int s, bool black, int w) {
   while (p + 32 <= w) {
     std::uint32_t group;
     std::memcpy(&group, line + (p >> 3), sizeof group);
-    if (group != other32) break;
+    if (group != other32) {
+      // The pixel lies in this group: its first set bit in reading order.
+      return p + std::countl_zero(BigEndian32(group ^ other32));
+    }
     p += 32;
   }
   if (p + 16 <= w) {
