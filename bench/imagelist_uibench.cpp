@@ -56,7 +56,9 @@ class BenchHost : public ImageListHost {
 class StallWatch : public QObject {
  public:
   StallWatch() {
-    timer_.setInterval(0);
+    // A 0 ms timer would spin the thread it measures; 2 ms is fine-grained enough.
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(2);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const qint64 now = clock_.nsecsElapsed();
       if (last_ >= 0) worst_ = std::max(worst_, now - last_);

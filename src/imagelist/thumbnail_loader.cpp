@@ -1,6 +1,5 @@
 #include "imagelist/thumbnail_loader.h"
 
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -64,7 +63,7 @@ void ThumbnailLoader::StartWorkers() {
   // Each worker drains the shared queue, so a few are enough however long it is.
   for (int i = pool_->activeThreadCount(); i < wanted; ++i) {
     std::shared_ptr<Shared> shared = shared_;
-    QPointer<ThumbnailLoader> self(this);
+    ThumbnailLoader* self = this;  // outlives its workers: the destructor waits for them
     pool_->start([shared, self] {
       for (;;) {
         QString name;
@@ -75,12 +74,8 @@ void ThumbnailLoader::StartWorkers() {
           shared->queue.pop_front();
         }
         Thumbnail thumbnail = MakeThumbnail(name, shared->box);
-        // The loader outlives its workers (it waits for them), so self stays valid.
         QMetaObject::invokeMethod(
-            self.data(), [self, name, thumbnail] {
-              if (self) self->Deliver(name, thumbnail);
-            },
-            Qt::QueuedConnection);
+            self, [self, name, thumbnail] { self->Deliver(name, thumbnail); }, Qt::QueuedConnection);
       }
     });
   }
