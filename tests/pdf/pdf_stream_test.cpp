@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "pdf/pdf_test_helpers.h"
@@ -53,7 +52,10 @@ TEST_F(PDFStream, SpilledStreamWritesTheSameBytesAndLeavesNoFile) {
 TEST_F(PDFStream, TempFileNameFormAndRights) {
   TPDFTempFile file;
   const std::string name = file.Name().filename().string();
-  EXPECT_TRUE(std::regex_match(name, std::regex("~pdftemp-[0-9A-F]{8}\\.tmp"))) << name;
+  ASSERT_EQ(name.size(), 21u) << name;
+  EXPECT_EQ(name.substr(0, 9), "~pdftemp-");
+  EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 9), 17u) << "eight upper-case hex digits";
+  EXPECT_EQ(name.substr(17), ".tmp");
   EXPECT_EQ(file.Name().parent_path(), TmpDir());
   EXPECT_FALSE(std::filesystem::exists(file.Name()));
 }
