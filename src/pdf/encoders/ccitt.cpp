@@ -15,7 +15,7 @@ constexpr FaxCode kTagOneDimensional{0b1, 1};
 constexpr FaxCode kTagTwoDimensional{0b0, 1};
 
 // Bytes read from each row and kept as reference: whole 32-bit groups.
-std::size_t ReferenceBytes(int w) { return static_cast<std::size_t>((w + 31) / 32) * 4; }
+std::size_t ReferenceBytes(int w) { return (static_cast<std::size_t>(w) + 31) / 32 * 4; }
 
 void CheckWidth(int w) {
   if (w < 1) throw std::invalid_argument("CCITT row width must be at least 1, got " + std::to_string(w));
