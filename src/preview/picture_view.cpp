@@ -22,6 +22,7 @@ TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {
 
 void TPictureView::SetPicture(const QImage& picture) {
   picture_ = picture;
+  scaled_ = QImage();
   Fit();
   update();
 }
@@ -67,9 +68,24 @@ void TPictureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
   if (picture_.isNull()) return;
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1.0);
-  painter.drawImage(QRectF(origin_, QSizeF(picture_.width() * zoom_, picture_.height() * zoom_)),
-                    picture_);
+  if (zoom_ < 1.0) {
+    // Scaling a large picture on every paint would make dragging stutter: keep one copy.
+    const QSize size(std::max(1, qRound(picture_.width() * zoom_)),
+                     std::max(1, qRound(picture_.height() * zoom_)));
+    if (scaled_.size() != size) {
+      scaled_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    painter.drawImage(origin_, scaled_);
+    return;
+  }
+  // Enlarged: only the part in view, its pixels shown as they are.
+  const QRectF visible = QRectF(QPointF(rect().topLeft()) - origin_, QSizeF(size()) / zoom_)
+                             .intersected(QRectF(picture_.rect()));
+  const QRect source = visible.toAlignedRect().intersected(picture_.rect());
+  if (source.isEmpty()) return;
+  painter.drawImage(
+      QRectF(origin_ + QPointF(source.topLeft()) * zoom_, QSizeF(source.size()) * zoom_), picture_,
+      source);
 }
 
 void TPictureView::resizeEvent(QResizeEvent*) { Fit(); }

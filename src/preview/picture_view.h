@@ -41,6 +41,7 @@ class TPictureView : public QWidget {
   void Clamp();
 
   QImage picture_;
+  QImage scaled_;  // the picture at the current zoom when shrunk
   QColor background_ = Qt::white;
   bool wheelZoom_ = true;
   double zoom_ = 1.0;
