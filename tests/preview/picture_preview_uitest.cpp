@@ -120,6 +120,17 @@ class PicturePreviewTest : public QObject {
     QCOMPARE(seen.size, QString("Größe: 30x20"));
   }
 
+  void shrunkPictureIsRepaintedWhenReplaced() {
+    TPictureView view;
+    view.resize(200, 100);
+    QImage picture(400, 200, QImage::Format_RGB32);
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+      picture.fill(colour);  // same size, same zoom: only the pixels differ
+      view.SetPicture(picture);
+      QCOMPARE(view.grab().toImage().pixel(100, 50), colour.rgb());
+    }
+  }
+
   void wheelZoomsAboutTheMouseAndDragScrolls() {
     TPictureView view;
     view.resize(200, 100);
