@@ -1,12 +1,55 @@
 #include "app/ui/form_shadow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
 
+#ifdef VELLIRO_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace velliro {
+
+namespace {
+
+#ifdef VELLIRO_HAVE_XCB
+// An X11 compositing manager owns the selection _NET_WM_CM_S<screen>.
+bool X11IsComposited() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return false;
+  xcb_connection_t* c = x11->connection();
+  static const char kName[] = "_NET_WM_CM_S0";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (atom == nullptr) return false;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+  const bool composited = owner != nullptr && owner->owner != XCB_NONE;
+  std::free(owner);
+  std::free(atom);
+  return composited;
+}
+#endif
+
+}  // namespace
+
+bool TFormShadow::WindowSystemShowsIt() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform.startsWith(QLatin1String("wayland"))) return false;
+  if (platform == QLatin1String("xcb")) {
+#ifdef VELLIRO_HAVE_XCB
+    return X11IsComposited();
+#else
+    return false;
+#endif
+  }
+  return true;
+}
 
 TFormShadow::TFormShadow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |

@@ -28,6 +28,10 @@ class TFormShadow : public QWidget {
 
   const QImage& Image() const { return image_; }
 
+  // Whether the window system can show the glow: it must blend translucent windows and
+  // let a program place its windows (not so on Wayland, nor on X11 without compositing).
+  static bool WindowSystemShowsIt();
+
   // The glow for a form of formSize whose shape is shape (empty: its whole rectangle):
   // white shape on black, three blur passes, the form's own area cleared, brightness as
   // alpha of the colour, premultiplied.

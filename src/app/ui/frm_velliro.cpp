@@ -128,7 +128,7 @@ void TFrmVelliro::FormCreate() {
   shadow_ = std::make_unique<TFormShadow>();
   shadow_->SetColor(kShadowColor);
   shadow_->Attach(this);
-  shadow_->SetShadowVisible(QGuiApplication::platformName() != QLatin1String("wayland"));
+  shadow_->SetShadowVisible(TFormShadow::WindowSystemShowsIt());
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
