@@ -106,16 +106,22 @@ class ConvertCommandTest : public QObject {
     AddPictures(w, blue, 1);
     f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("相册.pdf"));
 
+    QSignalSpy progress(f.Get<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
     QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
     QVERIFY(f.Widget("PanelState")->isVisible());
+    for (bool enabled : EnabledStates(f)) QVERIFY(!enabled);
+    for (const char* usable : {"ThumbView", "BtnHelp", "BtnSysClose", "BtnSysMinSize"}) {
+      QVERIFY2(f.Widget(usable)->isEnabled(), usable);
+    }
     QCOMPARE(f.Get<QLabel>("LabelWait")->text(), QStringLiteral("正在创建PDF......"));
     QCOMPARE(f.Get<QProgressBar>("ProgressBar1")->maximum(), 3);
-    QVERIFY(!f.Widget("BtnConvert")->isEnabled());
-    QVERIFY(f.Widget("ThumbView")->isEnabled());  // the list stays usable
     f.SaveScreenshot(QStringLiteral("main_window_converting"));
 
     QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Success);
     QCOMPARE(f.Get<QProgressBar>("ProgressBar1")->value(), 3);
+    QList<int> steps;  // reset to 0, then one step per picture
+    for (const QList<QVariant>& change : progress) steps << change.first().toInt();
+    QCOMPARE(steps, (QList<int>{0, 1, 2, 3}));
     QVERIFY(f.Widget("PanelState")->isHidden());
     QVERIFY(f.Widget("BtnConvert")->isEnabled());
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
