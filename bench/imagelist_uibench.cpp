@@ -150,31 +150,40 @@ int main(int argc, char** argv) {
     watch.Start();
     clock.start();
     const double add_cpu = CpuMs();
+    const double add_ui_cpu = UiThreadCpuMs();
     AddFileList(view, host, many);
+    const double add_ui = UiThreadCpuMs() - add_ui_cpu;
     const double add_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     const double add_stall = watch.StopMs();
-    std::printf("add: %lld files, %d entries, %.0f ms (cpu %.0f ms), longest event-loop gap %.1f ms, progress steps %d\n",
-                static_cast<long long>(many.size()), view.Model().Count(), add_ms, CpuMs() - add_cpu, add_stall,
+    std::printf("add: %lld files, %d entries, %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), longest event-loop "
+                "gap %.1f ms, progress steps %d\n",
+                static_cast<long long>(many.size()), view.Model().Count(), add_ms, CpuMs() - add_cpu, add_ui, add_stall,
                 host.progress_calls);
 
     // Scroll a page at a time, letting the loop run between steps as a wheel would.
     QScrollBar* bar = view.verticalScrollBar();
     std::vector<double> steps;
+    std::vector<double> step_cpu;  // the UI thread's own time, free of waiting on a busy machine
     watch.Start();
     clock.start();
     for (int y = 0; y <= bar->maximum(); y += bar->pageStep()) {
       QElapsedTimer step;
       step.start();
+      const double cpu0 = UiThreadCpuMs();
       bar->setValue(y);
       view.viewport()->repaint();
       QCoreApplication::processEvents();
       steps.push_back(static_cast<double>(step.nsecsElapsed()) / 1e6);
+      step_cpu.push_back(UiThreadCpuMs() - cpu0);
     }
     const double scroll_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     const double scroll_stall = watch.StopMs();
     std::sort(steps.begin(), steps.end());
-    std::printf("scroll: %zu pages in %.0f ms, step median %.2f ms, worst %.2f ms, longest event-loop gap %.1f ms\n",
-                steps.size(), scroll_ms, steps[steps.size() / 2], steps.back(), scroll_stall);
+    std::sort(step_cpu.begin(), step_cpu.end());
+    std::printf("scroll: %zu pages in %.0f ms, step median %.2f ms, worst %.2f ms (UI thread cpu median %.2f ms, "
+                "worst %.2f ms), longest event-loop gap %.1f ms\n",
+                steps.size(), scroll_ms, steps[steps.size() / 2], steps.back(), step_cpu[step_cpu.size() / 2],
+                step_cpu.back(), scroll_stall);
     clock.start();
     while (!VisibleReady(view)) Idle(5);
     std::printf("scroll: last screen ready %.0f ms after the last step\n",

@@ -197,6 +197,7 @@ class ImageAddingTest : public QObject {
     data->setData(format, format == "text/uri-list" ? urls : "copy\n" + urls);
     QApplication::clipboard()->setMimeData(data);
     view->Model().SetBottomText(view->Model().Append(), "first0000");
+    actions->PM_Paste->setEnabled(false);  // Ctrl+V does not ask the menu
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Bottoms(), QStringList({"first0000", "c.tif0000", "c.tif0001", "c.tif0002", "Z.PNG0000"}));
     QCOMPARE(host->list_info, QString("5 pictures, Convert them."));
