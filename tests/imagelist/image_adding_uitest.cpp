@@ -224,6 +224,24 @@ class ImageAddingTest : public QObject {
     QCOMPARE(view->Loader().StateOf(P("vanished.png") + "::0"), ThumbnailLoader::State::Unreadable);
   }
 
+  void LongUnicodeNamesSurviveWhole() {
+    // Longer than the 254 and 260 characters that names used to be cut at.
+    const QString part = QString("长路径").repeated(20);
+    const QString folder = part + "/" + part + "/" + part;
+    QVERIFY(dir.mkpath(folder));
+    const QString path = WritePicture(QDir(P(folder)), QString("照片").repeated(40) + ".png");
+    QVERIFY(path.size() > 260);
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    QApplication::clipboard()->setMimeData(data);
+    actions->PM_PasteClick();
+    QCOMPARE(view->Model().Count(), 1);
+    QCOMPARE(QString::fromStdString(view->Model().InfoText(0)), path);
+    QCOMPARE(QString::fromStdString(view->Model().BottomText(0)), QString("照片").repeated(40) + ".png0000");
+    WaitForThumbnails();
+    QCOMPARE(view->StoredThumbnailSize(0), QSize(64, 48));
+  }
+
   void ReadersForTheConversionAndThePageSize() {
     AddFileList(*view, *host, {P("b.jpg"), P("c.tif")});
     ThumbViewListAccess list(*view);
