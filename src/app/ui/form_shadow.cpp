@@ -7,31 +7,48 @@
 #include <algorithm>
 #include <vector>
 
-#ifdef VELLIRO_HAVE_XCB
+#if defined(__linux__) && __has_include(<xcb/xcb.h>)
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#define VELLIRO_ASK_XCB 1
 #endif
 
 namespace velliro {
 
 namespace {
 
-#ifdef VELLIRO_HAVE_XCB
-// An X11 compositing manager owns the selection _NET_WM_CM_S<screen>.
+#ifdef VELLIRO_ASK_XCB
+// An X11 compositing manager owns the selection _NET_WM_CM_S<screen>. libxcb is asked
+// through the copy Qt's platform plugin has loaded, so nothing links against it.
 bool X11IsComposited() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return false;
-  xcb_connection_t* c = x11->connection();
-  static const char kName[] = "_NET_WM_CM_S0";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
-  if (atom == nullptr) return false;
-  xcb_get_selection_owner_reply_t* owner =
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-  const bool composited = owner != nullptr && owner->owner != XCB_NONE;
-  std::free(owner);
-  std::free(atom);
+  void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (lib == nullptr) return false;
+  const auto internAtom =
+      reinterpret_cast<decltype(&xcb_intern_atom)>(dlsym(lib, "xcb_intern_atom"));
+  const auto internAtomReply =
+      reinterpret_cast<decltype(&xcb_intern_atom_reply)>(dlsym(lib, "xcb_intern_atom_reply"));
+  const auto getOwner =
+      reinterpret_cast<decltype(&xcb_get_selection_owner)>(dlsym(lib, "xcb_get_selection_owner"));
+  const auto getOwnerReply = reinterpret_cast<decltype(&xcb_get_selection_owner_reply)>(
+      dlsym(lib, "xcb_get_selection_owner_reply"));
+  bool composited = false;
+  if (internAtom && internAtomReply && getOwner && getOwnerReply) {
+    xcb_connection_t* c = x11->connection();
+    static const char kName[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom =
+        internAtomReply(c, internAtom(c, 0, sizeof kName - 1, kName), nullptr);
+    if (atom != nullptr) {
+      xcb_get_selection_owner_reply_t* owner = getOwnerReply(c, getOwner(c, atom->atom), nullptr);
+      composited = owner != nullptr && owner->owner != XCB_NONE;
+      std::free(owner);
+      std::free(atom);
+    }
+  }
+  dlclose(lib);
   return composited;
 }
 #endif
@@ -42,7 +59,7 @@ bool TFormShadow::WindowSystemShowsIt() {
   const QString platform = QGuiApplication::platformName();
   if (platform.startsWith(QLatin1String("wayland"))) return false;
   if (platform == QLatin1String("xcb")) {
-#ifdef VELLIRO_HAVE_XCB
+#ifdef VELLIRO_ASK_XCB
     return X11IsComposited();
 #else
     return false;
