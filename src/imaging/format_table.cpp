@@ -14,14 +14,14 @@
 namespace velliro {
 namespace {
 
-constexpr std::array<std::string_view, 54> kPictureExtensions = {
-    "tiff", "tif",  "fax",  "g3n",   "g3f",  "xif",  "gif",  "jpeg", "jpg",  "jpe",  "jif",
-    "jfif", "pcx",  "bmp",  "dib",   "rle",  "ico",  "cur",  "png",  "dicom", "dcm", "dic",
-    "v2",   "wmf",  "emf",  "targa", "tga",  "vda",  "icb",  "vst",  "pix",  "pxm",  "ppm",
-    "pgm",  "pbm",  "wbmp", "jp2",   "j2k",  "jpc",  "j2c",  "dcx",  "psd",  "psb",  "iev",
-    "all",  "ien",  "lyr",  "wdp",   "hdp",  "jxr",  "dds",  "heic", "heif", "heics"};
-
-constexpr std::array<std::string_view, 3> kMoreExtensions = {"avcs", "heifs", "webp"};
+// Every format of the table but camera raw, in the table's order.
+constexpr std::array<std::string_view, 57> kPictureExtensions = {
+    "tiff", "tif",  "fax",  "g3n",   "g3f",   "xif",  "gif",  "jpeg",  "jpg",  "jpe",
+    "jif",  "jfif", "pcx",  "bmp",   "dib",   "rle",  "ico",  "cur",   "png",  "dicom",
+    "dcm",  "dic",  "v2",   "wmf",   "emf",   "targa", "tga", "vda",   "icb",  "vst",
+    "pix",  "pxm",  "ppm",  "pgm",   "pbm",   "wbmp", "jp2",  "j2k",   "jpc",  "j2c",
+    "dcx",  "psd",  "psb",  "iev",   "all",   "ien",  "lyr",  "wdp",   "hdp",  "jxr",
+    "dds",  "heic", "heif", "heics", "avcs",  "heifs", "webp"};
 
 constexpr std::array<std::string_view, 36> kCameraRawExtensions = {
     "crw", "cr2", "cr3", "dng", "nef", "raw", "raf", "x3f", "orf", "srf", "mrw", "dcr",
@@ -59,8 +59,7 @@ bool CountsFrames(const std::string& format) {
 bool IsPictureFile(const std::filesystem::path& name) {
   const std::string ext = LowerExtension(name);
   if (ext.empty()) return false;
-  return Contains(kPictureExtensions, ext) || Contains(kMoreExtensions, ext) ||
-         Contains(kCameraRawExtensions, ext);
+  return Contains(kPictureExtensions, ext) || Contains(kCameraRawExtensions, ext);
 }
 
 bool IsCameraRawFile(const std::filesystem::path& name) {
