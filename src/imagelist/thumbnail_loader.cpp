@@ -54,14 +54,17 @@ void ThumbnailLoader::Request(const QStringList& load_names) {
 }
 
 void ThumbnailLoader::StartWorkers() {
-  std::size_t queued = 0;
+  int to_start = 0;
   {
+    // Counted under the lock, so a worker that is just returning is never relied on.
     std::lock_guard lock(shared_->mutex);
-    queued = shared_->queue.size();
+    const int wanted = static_cast<int>(std::min<std::size_t>(
+        shared_->queue.size(), static_cast<std::size_t>(pool_->maxThreadCount())));
+    to_start = std::max(0, wanted - shared_->running);
+    shared_->running += to_start;
   }
-  const int wanted = static_cast<int>(std::min<std::size_t>(queued, static_cast<std::size_t>(pool_->maxThreadCount())));
   // Each worker drains the shared queue, so a few are enough however long it is.
-  for (int i = pool_->activeThreadCount(); i < wanted; ++i) {
+  for (int i = 0; i < to_start; ++i) {
     std::shared_ptr<Shared> shared = shared_;
     ThumbnailLoader* self = this;  // outlives its workers: the destructor waits for them
     pool_->start([shared, self] {
@@ -69,7 +72,10 @@ void ThumbnailLoader::StartWorkers() {
         QString name;
         {
           std::lock_guard lock(shared->mutex);
-          if (shared->queue.empty()) return;
+          if (shared->queue.empty()) {
+            --shared->running;
+            return;
+          }
           name = shared->queue.front();
           shared->queue.pop_front();
         }

@@ -50,6 +50,7 @@ class ThumbnailLoader : public QObject {
   struct Shared {
     std::mutex mutex;
     std::deque<QString> queue;
+    int running = 0;  // workers started and not yet returned
     QSize box;
   };
   void StartWorkers();
