@@ -25,7 +25,7 @@ void CreateSortButtons(QWidget* parent, QToolButton*& ascend, QToolButton*& desc
 }
 
 void PlaceSortButtons(const QLabel* heading, QToolButton* ascend, QToolButton* descend) {
-  const int text_right = heading->x() + heading->fontMetrics().horizontalAdvance(heading->text());
+  const int text_right = heading->x() + heading->sizeHint().width();
   const int top = heading->y() + (heading->height() - ascend->height()) / 2;
   ascend->move(text_right + 13, top);
   descend->move(ascend->x() + 26, top);
