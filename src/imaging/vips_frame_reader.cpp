@@ -124,7 +124,13 @@ TFrameHeader HeaderOf(const VImage& image, bool native) {
 }
 
 // Loaders of single-frame formats ignore the page asked for, so the range is checked here.
-void CheckFrame(const std::filesystem::path& file, const TFrameHeader& header, int frame) {
+// ImageMagick counts only the frames it was asked for, so its count comes from frame 0.
+void CheckFrame(const std::filesystem::path& file, bool native, TFrameHeader& header,
+                int frame) {
+  if (!native && frame > 0) {
+    header.frame_count =
+        HeaderOf(Load(file, native, [] { return BaseOptions(0); }), native).frame_count;
+  }
   if (frame < 0 || frame >= header.frame_count) {
     throw PictureReadError("Picture " + Describe(file) + " has no frame " + std::to_string(frame));
   }
@@ -219,7 +225,7 @@ TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int fram
     const bool native = HasNativeLoader(file);
     TFrameHeader header =
         HeaderOf(Load(file, native, [frame] { return BaseOptions(frame); }), native);
-    CheckFrame(file, header, frame);
+    CheckFrame(file, native, header, frame);
     return header;
   } catch (const VError& e) {
     throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
@@ -232,8 +238,8 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
   try {
     const bool native = HasNativeLoader(file);
     VImage image = Load(file, native, [frame] { return BaseOptions(frame); });
-    const TFrameHeader header = HeaderOf(image, native);
-    CheckFrame(file, header, frame);
+    TFrameHeader header = HeaderOf(image, native);
+    CheckFrame(file, native, header, frame);
     const bool jpeg = header.format == "jpeg";
     if (header.orientation >= 5) std::swap(min_width, min_height);  // to stored orientation
     const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;

@@ -103,6 +103,12 @@ TEST(ReadPicture, ReadsTheFormatsOfTheTable) {
          return p[0] > 190 && p[1] < 70 ? ::testing::AssertionSuccess()
                                         : ::testing::AssertionFailure() << p[0] << "," << p[1];
        }},
+      {"frames.dcx", [](auto f) { Frames(3).magicksave(f.c_str(), VImage::option()->set("format", "dcx")); }, 2,
+       [](const TPictureBitmap& b) {
+         const auto p = fixtures::Rgb(b, 5, 5);
+         return p[0] > 190 && p[1] < 70 ? ::testing::AssertionSuccess()
+                                        : ::testing::AssertionFailure() << p[0] << "," << p[1];
+       }},
       {"scan.tif", [](auto f) { VImage pages = BilevelPage(70, 20).join(BilevelPage(70, 20), VIPS_DIRECTION_VERTICAL).copy();
                                   pages.set("page-height", 20);
                                   pages.tiffsave(f.c_str(), VImage::option()->set("bitdepth", 1)
@@ -259,6 +265,7 @@ TEST(ReadPicture, BadInputFailsWithPictureReadError) {
   TempFolder dir;
   Quadrants(64, 48).jpegsave((dir / "good.jpg").c_str());
   Quadrants(64, 48).pngsave((dir / "good.png").c_str());
+  Quadrants(64, 48).magicksave((dir / "good.bmp").c_str(), VImage::option()->set("format", "bmp"));
   const std::string jpeg = fixtures::ReadBytes(dir / "good.jpg");
   const std::string png = fixtures::ReadBytes(dir / "good.png");
   fixtures::WriteBytes(dir / "empty.jpg", "");
@@ -281,6 +288,7 @@ TEST(ReadPicture, BadInputFailsWithPictureReadError) {
       {"notes.jpg", {}},     {"notes.cr2", {}},   {"huge.png", {}},    {"huge.png", {0, 100, 100}},
       {"huge.jpg", {}},      {"huge.jpg", {0, 100, 100}},  // shrunk, then the data run out
       {"folder.png", {}},    {"good.jpg", {1, 0, 0}},      {"good.jpg", {-1, 0, 0}},
+      {"good.bmp", {1, 0, 0}},  // no second frame, through ImageMagick
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,6 +322,7 @@ TEST(FrameCount, CountsAsTheFormatTableSays) {
   Frames(4).tiffsave((dir / "pages.tif").c_str());
   Frames(2).magicksave((dir / "layers.psd").c_str(), VImage::option()->set("format", "psd"));
   Frames(2).magicksave((dir / "icons.ico").c_str(), VImage::option()->set("format", "ico"));
+  Frames(3).magicksave((dir / "pages.dcx").c_str(), VImage::option()->set("format", "dcx"));
   std::filesystem::copy_file(dir / "pages.tif", dir / "pages.jpg");
   fixtures::WriteBytes(dir / "notes.jpg", "not a picture");
   fixtures::WriteBytes(dir / "notes.nef", "not a picture");
@@ -328,6 +337,7 @@ TEST(FrameCount, CountsAsTheFormatTableSays) {
       {"pages.jpg", 4, "counted by content, not by name"},
       {"layers.psd", 1, "PSD counts one whatever its layers"},
       {"icons.ico", 2, "images of an icon"},
+      {"pages.dcx", 3, "pages of a multi-page PCX"},
       {"notes.jpg", 0, "unreadable"},
       {"notes.nef", 0, "unreadable raw"},
       {"photo.dng", 1, "raw name, JPEG inside"},
