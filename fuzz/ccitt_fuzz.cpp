@@ -3,6 +3,7 @@
 // Input: a header of three bytes (width low and high bits, mode), then the picture.
 // Mode bit 0 picks the coding; mode bit 1 reads the rest as raw rows, else as a list
 // of run lengths (two bytes each) so that long runs and their make-up codes are met.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>

@@ -1,4 +1,5 @@
 // Run-length data must stay within RunLengthBound and decode back to the input.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
