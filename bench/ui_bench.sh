@@ -80,5 +80,9 @@ else
     --export-markdown "$OUT/startup.md" | grep -E "Time|±|faster|startup|bare" || true
 fi
 
-echo "== converting $(ls "$CORPUS"/*.jpg | wc -l) photos of 12 MP to A4 while a 5 ms timer ticks =="
-"${RUN[@]}" "$BENCH" convert "$CORPUS" "$OUT/out.pdf"
+echo "== converting $(ls "$CORPUS"/*.jpg | wc -l) photos of 12 MP to A4 while a 5 ms timer ticks (5 runs) =="
+for _ in 1 2 3 4 5; do "${RUN[@]}" "$BENCH" convert "$CORPUS" "$OUT/out.pdf"; done | tee "$OUT/convert.txt"
+for phase in idle converting; do
+  awk -v p="$phase" '$1 == p {print $3}' "$OUT/convert.txt" | median | sed "s/^/median $phase longest_gap_ms /"
+done
+awk '$1 == "pictures" {print $4}' "$OUT/convert.txt" | median | sed 's/^/median run_ms /'

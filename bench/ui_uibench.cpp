@@ -4,7 +4,7 @@
 //   ui_uibench bare       the same for an empty Qt window of the same size (the baseline)
 //   ui_uibench startup-quit | bare-quit
 //                         quit at the first paint, for timing whole processes
-//   ui_uibench convert FOLDER OUT.pdf
+//   ui_uibench convert FOLDER OUT.pdf [THREADS]
 //                         converts the folder's pictures through the convert button while
 //                         a 5 ms timer records the longest gap on the user-interface thread;
 //                         the same timer over 3 s of an idle window first gives the baseline
@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/ui/app_environment.h"
@@ -104,11 +105,12 @@ int Startup(QApplication& app, bool bare, bool quitAtOnce) {
   return app.exec();
 }
 
-int Convert(QApplication& app, const QString& folder, const QString& out) {
+int Convert(QApplication& app, const QString& folder, const QString& out, int threads) {
   QTemporaryDir settings;
   AnswerDialogs dialogs;
   dialogs.saveAs = out;
   TFrmVelliro window(AppEnvironment::InFolder(settings.path()), dialogs);
+  window.Convert().SetThreads(threads);
   window.show();
   std::vector<std::filesystem::path> names = ScanFolder(folder.toStdU16String());
   SortFileList(names);
@@ -182,9 +184,10 @@ int main(int argc, char** argv) {
   // Quit at the first paint, for timing whole processes.
   if (mode == QLatin1String("startup-quit")) return Startup(app, false, true);
   if (mode == QLatin1String("bare-quit")) return Startup(app, true, true);
-  if (mode == QLatin1String("convert") && argc == 4) {
-    return Convert(app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  if (mode == QLatin1String("convert") && (argc == 4 || argc == 5)) {
+    return Convert(app, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                   argc == 5 ? std::atoi(argv[4]) : 0);
   }
-  std::fprintf(stderr, "usage: ui_uibench startup | bare | convert FOLDER OUT.pdf\n");
+  std::fprintf(stderr, "usage: ui_uibench startup | bare | convert FOLDER OUT.pdf [THREADS]\n");
   return 2;
 }
