@@ -180,6 +180,11 @@ class SettingsFileTest : public QObject {
     QCOMPARE(where.readFrom, appDir / "Options.ini");
     QCOMPARE(where.writeTo, appDir / "Options.ini");
 
+    // A folder the program cannot write to (here: one that does not exist).
+    where = ChooseSettingsLocation("/nonexistent/velliro", configDir);
+    QCOMPARE(where.readFrom, configDir / "Options.ini");
+    QCOMPARE(where.writeTo, configDir / "Options.ini");
+
     if (geteuid() == 0) QSKIP("root can write anywhere");
     // A read-only install with a shipped file: start from it, save to the user's folder.
     WriteFile(appDir / "Options.ini", "[OPTION]\nSize=2\n");
