@@ -1,5 +1,6 @@
 // Start-up, the settings file through the window, the single-instance guard and the
 // window's chrome.
+#include <QAbstractButton>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTest>
@@ -107,6 +108,30 @@ class MainWindowTest : public QObject {
     const QByteArray saved = f.ReadOptions();
     QVERIFY(saved.contains("[LANGUAGE]\nDefault=\n"));
     QVERIFY(saved.contains("\nWidth=595\nHeight=842\n"));
+  }
+
+  void SavedLanguageIsAppliedAtStart() {
+    WindowFixture f;
+    // The shipped language files beside the program.
+    const QDir shipped(
+        QDir::cleanPath(QStringLiteral(VELLIRO_TEST_DATA "/../../resources/Languages")));
+    QVERIFY(shipped.exists(QStringLiteral("Lug.idx")));
+    QDir(f.folder.path()).mkdir(QStringLiteral("Languages"));
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+      QVERIFY(QFile::copy(shipped.filePath(name), f.folder.filePath("Languages/" + name)));
+    }
+    f.WriteOptions("[LANGUAGE]\nDefault=English\n[OPTION]\nSize=13\n");
+    TFrmVelliro& w = f.Open();
+    QCOMPARE(w.CurrentLanguage(), QStringLiteral("English"));
+    QCOMPARE(f.Get<QAbstractButton>("BtnConvert")->text(), QStringLiteral("Convert"));
+    QVERIFY(f.Get<QLabel>("LabelInfo")->text().startsWith(QStringLiteral("The list holds 0")));
+    QCOMPARE(f.Combo("ComboBoxSize")->currentIndex(), 13);  // kept across the switch
+    QVERIFY(f.Get<QLabel>("ImageLanguage")->pixmap().toImage() !=
+            QImage());  // the flag of the language
+    QVERIFY(!w.mask().isEmpty());
+    f.SaveScreenshot(QStringLiteral("main_window_english"));
+    w.close();
+    QVERIFY(f.ReadOptions().startsWith("[LANGUAGE]\nDefault=English\n"));
   }
 
   void SecondInstanceIsRefused() {

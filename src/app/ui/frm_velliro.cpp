@@ -25,6 +25,8 @@
 #include "app/ui/skin_button.h"
 #include "app/ui/window_skin.h"
 #include "common/replace_all.h"
+#include "i18n/core/language_index.h"
+#include "i18n/ui/language_switcher.h"
 #include "imaging/scan_folder.h"
 #include "layout/ui/convert_command.h"
 #include "layout/ui/page_setting_controls.h"
@@ -94,6 +96,14 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
                                 EditTitle,       EditAuthor,     EditSubject,   EditKeywords};
   convert_ = new ConvertCommand(this, cw, *pageControls_, *imageList_, messages_, dialogs_, this);
 
+  languages_ = std::make_unique<LanguageSwitcher>(
+      *this, *PopupMenuLanguage, ImageLanguage, messages_,
+      FindLanguagesFolder(std::filesystem::path(environment_.appPath.toStdU16String())));
+  languages_->paintSkin = [this](bool chinese) {
+    ApplySkin(chinese ? Face::Chinese : Face::Other);
+  };
+  languages_->updateListInfo = [this] { UpdateListInfo(); };
+
   connect(BtnSysMinSize, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysMinSizeClick);
   connect(BtnSysClose, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysCloseClick);
   connect(BtnHelp, &QAbstractButton::clicked, this, &TFrmVelliro::BtnHelpClick);
@@ -115,15 +125,18 @@ void TFrmVelliro::FormCreate() {
   pageControls_->FillSizeList();
 
   const AppSettings settings = LoadSettingsFile(environment_.settings.readFrom);
-  currentLanguage_ = QString::fromStdString(settings.language);
+  languages_->SetCurrentLanguage(settings.language);
   curPath_ = QString::fromStdString(settings.curPath);
   pageControls_->LoadSettings(settings);
 
   canvas_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
-  // Language files arrive with their own menu; until one is applied the window shows
-  // its built-in Chinese texts, so it wears the Chinese face.
-  ApplySkin(Face::Chinese);
-  UpdateListInfo();
+  // The language menu, then the saved language; applying it paints the skin and ends
+  // with the count line.
+  if (!languages_->Start()) {
+    // No language file to apply: the window keeps its built-in Chinese texts, so it
+    // wears the Chinese face.
+    ApplySkin(Face::Chinese);
+  }
 
   shadow_ = std::make_unique<TFormShadow>();
   shadow_->SetColor(kShadowColor);
@@ -141,7 +154,7 @@ void TFrmVelliro::FormClose() {
   convert_->CancelAndWait();
 
   AppSettings settings;
-  settings.language = currentLanguage_.toStdString();
+  settings.language = languages_->CurrentLanguage();
   settings.curPath = curPath_.toStdString();
   pageControls_->SaveSettings(settings);
   try {
@@ -198,7 +211,11 @@ void TFrmVelliro::BtnSysMinSizeClick() { showMinimized(); }
 
 void TFrmVelliro::BtnSysCloseClick() { close(); }
 
-void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpAddress(currentLanguage_)); }
+void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpAddress(CurrentLanguage())); }
+
+QString TFrmVelliro::CurrentLanguage() const {
+  return QString::fromStdString(languages_->CurrentLanguage());
+}
 
 void TFrmVelliro::LabelLanguageClick() {
   if (PopupMenuLanguage->isEmpty()) return;

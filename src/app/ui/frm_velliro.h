@@ -26,6 +26,7 @@ namespace velliro {
 
 class ConvertCommand;
 class DialogSeam;
+class LanguageSwitcher;
 class PageSettingControls;
 class SimpleImageList;
 class TFloatSpinEdit;
@@ -57,13 +58,14 @@ class TFrmVelliro : public QWidget {
   void ApplySkin(Face face);
 
   const QString& AppPath() const { return appPath_; }
-  const QString& CurrentLanguage() const { return currentLanguage_; }
+  QString CurrentLanguage() const;
   const QString& CurPath() const { return curPath_; }
   MessageTexts& Messages() { return messages_; }
   PageSettingControls& PageControls() { return *pageControls_; }
   ConvertCommand& Convert() { return *convert_; }
   SimpleImageList& ImageList() { return *imageList_; }
   TFormShadow* Shadow() const { return shadow_.get(); }
+  LanguageSwitcher& Languages() { return *languages_; }
   // The window as it looks on screen: its glow, its rounded shape and its content.
   QImage Snapshot();
 
@@ -83,10 +85,10 @@ class TFrmVelliro : public QWidget {
   DialogSeam& dialogs_;
   MessageTexts messages_;
   QString appPath_;
-  QString currentLanguage_ = QStringLiteral("English");
   QString curPath_;
   QImage canvas_;
   std::unique_ptr<TFormShadow> shadow_;
+  std::unique_ptr<LanguageSwitcher> languages_;
   bool closed_ = false;
   bool dragging_ = false;
   QPoint dragOffset_;

@@ -140,21 +140,22 @@ void TFrmVelliro::CreateSettingsColumn() {
   CheckBoxNum = Make<QCheckBox>(this, "CheckBoxNum", QRect(x + 116, 183, 18, 18));
   LabelNum = label("LabelNum", QRect(x + 136, 184, 80, 16), QStringLiteral("页码"));
 
-  LabelWidth = label("LabelWidth", QRect(x, 210, 32, 16), QStringLiteral("宽度:"));
+  // Labels leave room for longer words than the Chinese ones (language files).
+  LabelWidth = label("LabelWidth", QRect(x, 210, 40, 16), QStringLiteral("宽度:"));
   SpinEditWidth =
-      Make<TSpinEdit>(this, "SpinEditWidth", QRect(x + 32, 206, 78, kRow), 1, 10000, 5, 1);
-  LabelHeight = label("LabelHeight", QRect(x + 116, 210, 32, 16), QStringLiteral("高度:"));
+      Make<TSpinEdit>(this, "SpinEditWidth", QRect(x + 40, 206, 70, kRow), 1, 10000, 5, 1);
+  LabelHeight = label("LabelHeight", QRect(x + 116, 210, 42, 16), QStringLiteral("高度:"));
   SpinEditHeight =
-      Make<TSpinEdit>(this, "SpinEditHeight", QRect(right - 78, 206, 78, kRow), 1, 10000, 5, 1);
+      Make<TSpinEdit>(this, "SpinEditHeight", QRect(right - 65, 206, 65, kRow), 1, 10000, 5, 1);
   SpinEditWidth->setValue(800);
   SpinEditHeight->setValue(600);
   SpinEditWidth->setEnabled(false);
   SpinEditHeight->setEnabled(false);
 
-  LabelMargin = label("LabelMargin", QRect(x, 238, 58, 16), QStringLiteral("边距(cm):"));
-  SpinEditMargin = Make<TFloatSpinEdit>(this, "SpinEditMargin", QRect(x + 58, 234, 52, kRow), 0.0,
+  LabelMargin = label("LabelMargin", QRect(x, 238, 68, 16), QStringLiteral("边距(cm):"));
+  SpinEditMargin = Make<TFloatSpinEdit>(this, "SpinEditMargin", QRect(x + 68, 234, 46, kRow), 0.0,
                                         10.0, 0.5, 0.0);
-  LabelQuality = label("LabelQuality", QRect(x + 116, 238, 50, 16), QStringLiteral("质量:"));
+  LabelQuality = label("LabelQuality", QRect(x + 120, 238, 45, 16), QStringLiteral("质量:"));
   SpinEditQuality =
       Make<TSpinEdit>(this, "SpinEditQuality", QRect(right - 58, 234, 58, kRow), 0, 100, 10, 5);
   SpinEditQuality->setValue(100);
@@ -183,8 +184,8 @@ void TFrmVelliro::CreateSettingsColumn() {
       {"LabelKeywords", "EditKeywords", QStringLiteral("关键词:"), &EditKeywords}};
   int y = 352;
   for (const Info& info : infos) {
-    label(info.label, QRect(x, y + 4, 46, 16), info.text);
-    *info.field = Make<QLineEdit>(this, info.edit, QRect(x + 48, y, kColumnWidth - 48, kRow));
+    label(info.label, QRect(x, y + 4, 54, 16), info.text);
+    *info.field = Make<QLineEdit>(this, info.edit, QRect(x + 56, y, kColumnWidth - 56, kRow));
     y += 26;
   }
 
