@@ -24,7 +24,7 @@
 #include "app/ui/app_environment.h"
 #include "app/ui/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
-#include "app/ui/simple_image_list.h"
+#include "imagelist/thumb_view_list_access.h"
 #include "imaging/scan_folder.h"
 #include "layout/ui/convert_command.h"
 
@@ -114,9 +114,7 @@ int Convert(QApplication& app, const QString& folder, const QString& out, int th
   window.show();
   std::vector<std::filesystem::path> names = ScanFolder(folder.toStdU16String());
   SortFileList(names);
-  QStringList files;
-  for (const auto& n : names) files << QString::fromStdU16String(n.u16string());
-  window.ImageList().AddFiles(files);
+  for (const auto& n : names) window.ImageList().AddEntry({n, 0, 0, 0, 0});
 
   // The same timer first ticks over an idle window: what the machine itself costs.
   struct Gaps {

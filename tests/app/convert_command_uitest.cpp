@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/ui/simple_image_list.h"
+#include "imagelist/thumb_view_list_access.h"
 #include "layout/ui/convert_command.h"
 #include "main_window_test_support.h"
 
@@ -134,6 +134,23 @@ class ConvertCommandTest : public QObject {
     QVERIFY(qpdf.waitForFinished(60000));
     QCOMPARE(qpdf.exitCode(), 0);
     QCOMPARE(qpdf.readAllStandardOutput().trimmed(), QByteArray("3"));
+  }
+
+  void PicturesAddedByTheButtonSetThePictureSize() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    f.Choose("ComboBoxSize", 12);
+    f.Margin()->setValue(0.0);
+    f.dialogs.openAnswer = {MakePicture(f.folder, "b.png", {300, 200}, Qt::blue),
+                            MakePicture(f.folder, "a.png", {40, 30}, Qt::red)};
+    QTest::mouseClick(f.Widget("BtnOpenFiles"), Qt::LeftButton);
+    QTRY_COMPARE(w.ImageList().Count(), 2);
+    // Sorted by name, so the first entry is a.png.
+    QCOMPARE(f.Spin("SpinEditWidth")->Value(), 40);
+    QCOMPARE(f.Spin("SpinEditHeight")->Value(), 30);
+    QVERIFY(f.Get<QLabel>("LabelInfo")->text().startsWith(QStringLiteral("列表中共有 2 个图片")));
+    QCOMPARE(w.CurPath().chopped(w.CurPath().endsWith('/') ? 1 : 0), f.folder.path());
+    f.SaveScreenshot(QStringLiteral("main_window_with_pictures"));
   }
 
   void FailingRunRestoresTheControls_data() {

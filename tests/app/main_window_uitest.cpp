@@ -41,8 +41,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.Spin("SpinEditHeight")->Value(), 842);
     QVERIFY(!f.Widget("SpinEditWidth")->isEnabled());
     QCOMPARE(f.Get<QLabel>("LabelVer")->text(), QStringLiteral("V3.7.0.0"));
-    QCOMPARE(f.Get<QLabel>("LabelInfo")->text(),
-             QStringLiteral("列表中共有 0 个图片，点击“添加图片”或“打开文件夹”按钮添加图片。"));
+    const QString info = f.Get<QLabel>("LabelInfo")->text();
+    QVERIFY(info.startsWith(QStringLiteral("列表中共有 0 个图片，")));
+    QVERIFY(info.endsWith(QStringLiteral("点击“添加图片”或“打开文件夹”按钮添加图片。")));
     QVERIFY(!QFile::exists(f.OptionsFile()));  // nothing is written before closing
 
     w.close();

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/ui/simple_image_list.h"
+#include "imagelist/thumb_view_list_access.h"
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/size_mode.h"
 #include "main_window_test_support.h"

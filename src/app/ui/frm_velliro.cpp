@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,13 +20,15 @@
 #include "app/ui/dialog_seam.h"
 #include "app/ui/form_shadow.h"
 #include "app/ui/help_page.h"
-#include "app/ui/simple_image_list.h"
 #include "app/ui/skin_button.h"
 #include "app/ui/window_skin.h"
-#include "common/replace_all.h"
 #include "i18n/core/language_index.h"
 #include "i18n/ui/language_switcher.h"
-#include "imaging/scan_folder.h"
+#include "imagelist/image_adding.h"
+#include "imagelist/image_list_actions.h"
+#include "imagelist/thumb_view.h"
+#include "imagelist/thumb_view_list_access.h"
+#include "imagelist/window_list_host.h"
 #include "layout/ui/convert_command.h"
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/spin_edit.h"
@@ -59,7 +60,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   setAttribute(Qt::WA_DeleteOnClose, false);
   CreateControls();
 
-  imageList_ = std::make_unique<SimpleImageList>(ThumbView);
+  imageList_ = std::make_unique<ThumbViewListAccess>(*ThumbView);
   PageSettingWidgets pw;
   pw.ComboBoxSize = ComboBoxSize;
   pw.CheckBoxHor = CheckBoxHor;
@@ -107,8 +108,28 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   connect(BtnSysMinSize, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysMinSizeClick);
   connect(BtnSysClose, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysCloseClick);
   connect(BtnHelp, &QAbstractButton::clicked, this, &TFrmVelliro::BtnHelpClick);
-  connect(BtnOpenFiles, &QAbstractButton::clicked, this, &TFrmVelliro::BtnOpenFilesClick);
-  connect(BtnOpenFolder, &QAbstractButton::clicked, this, &TFrmVelliro::BtnOpenFolderClick);
+
+  ListWindowParts parts;
+  parts.window = this;
+  parts.dialogs = &dialogs_;
+  parts.texts = &messages_;
+  parts.cur_path = &curPath_;
+  parts.PanelState = PanelState;
+  parts.LabelWait = LabelWait;
+  parts.ProgressBar1 = ProgressBar1;
+  parts.disabled_while_adding = {BtnOpenFiles, BtnOpenFolder, BtnConvert};
+  parts.hidden_while_adding = {BtnCancelConvert};
+  parts.LabelInfo = LabelInfo;
+  parts.update_picture_size_fields = [this] { pageControls_->UpdatePictureSizeFields(); };
+  parts.refresh_layout_preview = [this] { pageControls_->RefreshLayoutPreview(); };
+  listHost_ = std::make_unique<WindowListHost>(std::move(parts));
+  listActions_ = new ImageListActions(ThumbView, listHost_.get(), this);
+  connect(BtnOpenFiles, &QAbstractButton::clicked, listActions_,
+          &ImageListActions::BtnOpenFilesClick);
+  connect(BtnOpenFolder, &QAbstractButton::clicked, listActions_,
+          &ImageListActions::BtnOpenFolderClick);
+  connect(BtnAscend, &QAbstractButton::clicked, listActions_, &ImageListActions::BtnAscendClick);
+  connect(BtnDescend, &QAbstractButton::clicked, listActions_, &ImageListActions::BtnDescendClick);
   connect(BtnConvert, &QAbstractButton::clicked, convert_, &ConvertCommand::BtnConvertClick);
 
   FormCreate();
@@ -222,42 +243,7 @@ void TFrmVelliro::LabelLanguageClick() {
   PopupMenuLanguage->popup(ImageLanguage->mapToGlobal(ImageLanguage->rect().bottomLeft()));
 }
 
-void TFrmVelliro::BtnOpenFilesClick() {
-  const QStringList files = dialogs_.AskOpenFileNames(
-      this, Message("MS_SelImage"), curPath_,
-      QStringLiteral("Pictures (*.jpg *.jpeg *.jpe *.png *.bmp *.gif *.tif *.tiff *.webp "
-                     "*.jp2 *.j2k *.heic *.heif *.avif *.pcx *.tga *.ico *.psd *.pbm *.pgm "
-                     "*.ppm *.dng *.cr2 *.nef *.arw);;All files (*)"));
-  if (files.isEmpty()) return;
-  curPath_ = QFileInfo(files.first()).absolutePath();
-  imageList_->AddFiles(files);
-  AfterListChange();
-}
-
-void TFrmVelliro::BtnOpenFolderClick() {
-  const QString folder = dialogs_.AskFolder(this, Message("MS_SelImage"), curPath_);
-  if (folder.isEmpty()) return;
-  curPath_ = folder;
-  std::vector<std::filesystem::path> names = ScanFolder(folder.toStdU16String());
-  SortFileList(names);
-  QStringList files;
-  for (const auto& name : names) files << QString::fromStdU16String(name.u16string());
-  imageList_->AddFiles(files);
-  AfterListChange();
-}
-
-void TFrmVelliro::AfterListChange() {
-  pageControls_->UpdatePictureSizeFields();
-  pageControls_->RefreshLayoutPreview();
-  UpdateListInfo();
-}
-
-void TFrmVelliro::UpdateListInfo() {
-  const std::string total =
-      ReplaceAll(messages_.Text("MS_Total"), "%1", std::to_string(imageList_->Count()));
-  const std::string tip = messages_.Text(imageList_->Count() == 0 ? "MS_Tip1" : "MS_Tip2");
-  LabelInfo->setText(QString::fromStdString(total + tip));
-}
+void TFrmVelliro::UpdateListInfo() { velliro::UpdateListInfo(*ThumbView, *listHost_); }
 
 QString TFrmVelliro::Message(const char* key) const {
   return QString::fromStdString(messages_.Text(key));

@@ -16,7 +16,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -26,13 +25,16 @@ namespace velliro {
 
 class ConvertCommand;
 class DialogSeam;
+class ImageListActions;
 class LanguageSwitcher;
 class PageSettingControls;
-class SimpleImageList;
 class TFloatSpinEdit;
 class TFormShadow;
 class TSkinButton;
 class TSpinEdit;
+class TThumbView;
+class ThumbViewListAccess;
+class WindowListHost;
 
 class TFrmVelliro : public QWidget {
   Q_OBJECT
@@ -50,8 +52,6 @@ class TFrmVelliro : public QWidget {
   void BtnSysMinSizeClick();
   void BtnSysCloseClick();
   void BtnHelpClick();
-  void BtnOpenFilesClick();
-  void BtnOpenFolderClick();
   void LabelLanguageClick();
   void UpdateListInfo();
   // Paints the face of a language onto the background and keeps the rounded shape.
@@ -63,7 +63,8 @@ class TFrmVelliro : public QWidget {
   MessageTexts& Messages() { return messages_; }
   PageSettingControls& PageControls() { return *pageControls_; }
   ConvertCommand& Convert() { return *convert_; }
-  SimpleImageList& ImageList() { return *imageList_; }
+  ThumbViewListAccess& ImageList() { return *imageList_; }
+  ImageListActions& ListActions() { return *listActions_; }
   TFormShadow* Shadow() const { return shadow_.get(); }
   LanguageSwitcher& Languages() { return *languages_; }
   // The window as it looks on screen: its glow, its rounded shape and its content.
@@ -78,7 +79,6 @@ class TFrmVelliro : public QWidget {
   void CreateHeader();
   void CreateListArea();
   void CreateSettingsColumn();
-  void AfterListChange();
   QString Message(const char* key) const;
 
   AppEnvironment environment_;
@@ -93,7 +93,9 @@ class TFrmVelliro : public QWidget {
   bool dragging_ = false;
   QPoint dragOffset_;
 
-  std::unique_ptr<SimpleImageList> imageList_;
+  std::unique_ptr<ThumbViewListAccess> imageList_;
+  std::unique_ptr<WindowListHost> listHost_;
+  ImageListActions* listActions_ = nullptr;
   PageSettingControls* pageControls_ = nullptr;
   ConvertCommand* convert_ = nullptr;
 
@@ -113,7 +115,9 @@ class TFrmVelliro : public QWidget {
   QLabel* LabelImage = nullptr;
   QLabel* LabelPDF = nullptr;
   QWidget* PanelList = nullptr;
-  QListWidget* ThumbView = nullptr;
+  TThumbView* ThumbView = nullptr;
+  QToolButton* BtnAscend = nullptr;
+  QToolButton* BtnDescend = nullptr;
   QLabel* LabelInfo = nullptr;
   QLabel* PanelState = nullptr;
   QLabel* LabelWait = nullptr;

@@ -1,11 +1,11 @@
 // The main window's controls and their places. Every control carries its name as
 // object name, since language files address controls by name.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +14,8 @@
 #include "app/ui/frm_velliro.h"
 #include "app/ui/skin_artwork.h"
 #include "app/ui/skin_button.h"
+#include "imagelist/sort_buttons.h"
+#include "imagelist/thumb_view.h"
 #include "layout/ui/spin_edit.h"
 
 namespace velliro {
@@ -100,9 +102,10 @@ void TFrmVelliro::CreateListArea() {
   panel->setStyleSheet(
       QStringLiteral("#PanelList { background: white; border: 1px solid #C9D5E0; }"));
   PanelList = panel;
-  ThumbView = Make<QListWidget>(PanelList, "ThumbView", QRect(1, 1, 558, 344));
+  ThumbView = Make<TThumbView>(PanelList, "ThumbView", QRect(1, 1, 558, 344));
   ThumbView->setFrameShape(QFrame::NoFrame);
-  ThumbView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  CreateSortButtons(this, BtnAscend, BtnDescend);
+  PlaceSortButtons(LabelImage, BtnAscend, BtnDescend);
 
   PanelState = Make<QLabel>(PanelList, "PanelState", QRect(120, 113, 320, 120));
   PanelState->setPixmap(
