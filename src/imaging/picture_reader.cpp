@@ -1,6 +1,7 @@
 #include "imaging/picture_reader.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "imaging/format_table.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
+#include "imaging/tiff_bilevel_reader.h"
 #include "imaging/vips_frame_reader.h"
 
 namespace velliro {
@@ -36,6 +38,7 @@ TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& param
       // Some raw names hold plain TIFF or JPEG data; libvips gets a try below.
     }
   }
+  if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
   return DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
 }
 
@@ -48,7 +51,8 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
       // Judged by its content below.
     }
   }
-  const TFrameHeader header = ReadFrameHeaderWithVips(file, frame);
+  const std::optional<TFrameHeader> scan = ReadBilevelTiffHeader(file, frame);
+  const TFrameHeader header = scan ? *scan : ReadFrameHeaderWithVips(file, frame);
   if (header.orientation >= 5) return {header.height, header.width};
   return {header.width, header.height};
 }
