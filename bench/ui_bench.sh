@@ -24,10 +24,12 @@ pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
 add_executable(ui_uibench $ROOT/bench/ui_uibench.cpp)
 target_include_directories(ui_uibench PRIVATE $ROOT/src)
 target_link_libraries(ui_uibench PRIVATE $BUILD/src/libvelliro_ui.a $BUILD/src/libvelliro_core.a
-  Qt6::Widgets Qt6::Svg PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG pthread)
+  Qt6::Widgets Qt6::Svg PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG TIFF::TIFF
+  pthread)
 CMAKE
 cmake -S "$OUT" -B "$OUT/b" >/dev/null
 cmake --build "$OUT/b" -j2 >/dev/null

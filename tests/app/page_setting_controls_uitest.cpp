@@ -7,6 +7,7 @@
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/size_mode.h"
 #include "main_window_test_support.h"
+#include "preview/frm_preview_pdf.h"
 
 using namespace velliro;
 
@@ -176,6 +177,20 @@ class PageSettingControlsTest : public QObject {
     QCOMPARE(s.title, std::string("相册"));
     QCOMPARE(s.keywords, std::string("a, b"));
     QCOMPARE(s.author, std::string());
+  }
+
+  void LayoutPreviewFollowsTheSettings() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    w.ImageList().AddEntry({"/nowhere/a.png", 0, 0, 100, 100});
+    QTest::mouseClick(f.Widget("BtnPrev"), Qt::LeftButton);
+    QTRY_VERIFY(FrmPreviewPDF() != nullptr);
+    f.Choose("ComboBoxMerge", 5);  // "2 x 2"
+    QCOMPARE(FrmPreviewPDF()->Grid().cells.size(), std::size_t{4});
+    f.Choose("ComboBoxSize", 12);  // one picture per page
+    QCOMPARE(FrmPreviewPDF()->Grid().cells.size(), std::size_t{1});
+    w.close();
+    QTRY_VERIFY(FrmPreviewPDF() == nullptr);  // closes with the main window
   }
 
   void MarginCheck_data() {

@@ -32,6 +32,9 @@
 #include "layout/ui/convert_command.h"
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/spin_edit.h"
+#include "preview/frm_preview.h"
+#include "preview/frm_preview_pdf.h"
+#include "preview/layout_preview_request.h"
 
 namespace velliro {
 namespace {
@@ -122,6 +125,9 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   parts.LabelInfo = LabelInfo;
   parts.update_picture_size_fields = [this] { pageControls_->UpdatePictureSizeFields(); };
   parts.refresh_layout_preview = [this] { pageControls_->RefreshLayoutPreview(); };
+  parts.show_preview = [this](const QString& caption, const QString& path, int frame) {
+    ShowPicturePreview(caption, path, frame, languages_->Language());
+  };
   listHost_ = std::make_unique<WindowListHost>(std::move(parts));
   listActions_ = new ImageListActions(ThumbView, listHost_.get(), this);
   connect(BtnOpenFiles, &QAbstractButton::clicked, listActions_,
@@ -131,6 +137,10 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   connect(BtnAscend, &QAbstractButton::clicked, listActions_, &ImageListActions::BtnAscendClick);
   connect(BtnDescend, &QAbstractButton::clicked, listActions_, &ImageListActions::BtnDescendClick);
   connect(BtnConvert, &QAbstractButton::clicked, convert_, &ConvertCommand::BtnConvertClick);
+  connect(BtnPrev, &QAbstractButton::clicked, this, &TFrmVelliro::BtnPrevClick);
+  pageControls_->SetLayoutPreviewRefresh([this] {
+    if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
+  });
 
   FormCreate();
 }
@@ -173,6 +183,8 @@ void TFrmVelliro::FormClose() {
   if (closed_) return;
   closed_ = true;
   convert_->CancelAndWait();
+  // The layout preview is a window of its own; it goes with the program.
+  if (TFrmPreviewPDF* preview = FrmPreviewPDF()) preview->close();
 
   AppSettings settings;
   settings.language = languages_->CurrentLanguage();
@@ -241,6 +253,14 @@ QString TFrmVelliro::CurrentLanguage() const {
 void TFrmVelliro::LabelLanguageClick() {
   if (PopupMenuLanguage->isEmpty()) return;
   PopupMenuLanguage->popup(ImageLanguage->mapToGlobal(ImageLanguage->rect().bottomLeft()));
+}
+
+LayoutPreviewRequest TFrmVelliro::LayoutRequest() const {
+  return MakeLayoutPreviewRequest(pageControls_->ReadPageSettings(), *imageList_);
+}
+
+void TFrmVelliro::BtnPrevClick() {
+  velliro::BtnPrevClick(*this, BtnPrev->text(), LayoutRequest(), languages_->Language());
 }
 
 void TFrmVelliro::UpdateListInfo() { velliro::UpdateListInfo(*ThumbView, *listHost_); }

@@ -27,6 +27,7 @@ class ConvertCommand;
 class DialogSeam;
 class ImageListActions;
 class LanguageSwitcher;
+struct LayoutPreviewRequest;
 class PageSettingControls;
 class TFloatSpinEdit;
 class TFormShadow;
@@ -53,6 +54,7 @@ class TFrmVelliro : public QWidget {
   void BtnSysCloseClick();
   void BtnHelpClick();
   void LabelLanguageClick();
+  void BtnPrevClick();
   void UpdateListInfo();
   // Paints the face of a language onto the background and keeps the rounded shape.
   void ApplySkin(Face face);
@@ -80,6 +82,7 @@ class TFrmVelliro : public QWidget {
   void CreateListArea();
   void CreateSettingsColumn();
   QString Message(const char* key) const;
+  LayoutPreviewRequest LayoutRequest() const;
 
   AppEnvironment environment_;
   DialogSeam& dialogs_;

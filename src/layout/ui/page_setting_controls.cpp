@@ -160,7 +160,7 @@ void PageSettingControls::UpdatePictureSizeFields() {
 }
 
 void PageSettingControls::RefreshLayoutPreview() {
-  // Nothing to refresh until the page-layout preview window exists.
+  if (refresh_) refresh_();
 }
 
 PageSettings PageSettingControls::ReadPageSettings() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "layout/core/page_settings.h"
 
@@ -65,6 +66,9 @@ class PageSettingControls : public QObject {
   void LoadSettings(const AppSettings& settings);
   void SaveSettings(AppSettings& settings) const;
 
+  // What RefreshLayoutPreview does while a page-layout preview window is open.
+  void SetLayoutPreviewRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
+
   int CustomWidth() const { return customWidth_; }
   int CustomHeight() const { return customHeight_; }
 
@@ -77,6 +81,7 @@ class PageSettingControls : public QObject {
   int customWidth_ = 595;
   int customHeight_ = 842;
   int widthChangeTag_ = 0;
+  std::function<void()> refresh_;
 };
 
 }  // namespace velliro
