@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "imaging/bilevel_downscaler.h"
 #include "imaging/lanczos_resampler.h"
 #include "imaging/picture_orientation.h"
 
@@ -87,6 +88,11 @@ TPictureBitmap ResamplePicture(const TPictureBitmap& bitmap, int width, int heig
   }
   if (width == bitmap.Width() && height == bitmap.Height()) return bitmap;
   const bool bilevel = bitmap.PixelFormat() == TPixelFormat::pf1g;
+  // Shrinking a scan ends in black and white anyway; area coverage on the bits gives the
+  // same strokes for a fraction of the work.
+  if (bilevel && !bitmap.HasAlpha() && width <= bitmap.Width() && height <= bitmap.Height()) {
+    return DownscaleBilevel(bitmap, width, height);
+  }
   const TPlane colour = ResampleLanczos3(ColourPlane(bitmap), width, height);
   TPlane alpha;
   if (bitmap.HasAlpha()) alpha = ResampleLanczos3(AlphaPlane(bitmap), width, height);
