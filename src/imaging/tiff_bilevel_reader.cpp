@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace velliro {
 namespace {
@@ -90,30 +89,21 @@ TFrameHeader HeaderOf(TIFF* tif, const BilevelLayout& layout) {
   return header;
 }
 
-// Copies decoded rows into the bitmap so that 1 is white, with the bits past the last
-// pixel cleared as the rest of the program writes them.
-void CopyRows(const std::uint8_t* rows, std::size_t row_bytes, int first, int count,
-              bool invert, int width, TPictureBitmap& bitmap) {
-  const std::uint8_t flip = invert ? 0xFF : 0x00;
-  const int tail = width & 7;
-  const auto last_mask = static_cast<std::uint8_t>(tail ? 0xFF << (8 - tail) : 0xFF);
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t* src = rows + row_bytes * static_cast<std::size_t>(i);
-    std::uint8_t* dst = bitmap.Row(first + i);
-    if (!invert) {
-      std::memcpy(dst, src, row_bytes);
-    } else {
-      std::size_t x = 0;
-      for (; x + 8 <= row_bytes; x += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, src + x, 8);
-        v = ~v;
-        std::memcpy(dst + x, &v, 8);
-      }
-      for (; x < row_bytes; ++x) dst[x] = static_cast<std::uint8_t>(src[x] ^ flip);
+// Turns a decoded row so that 1 is white, with the bits past the last pixel cleared as
+// the rest of the program writes them.
+void FinishRow(std::uint8_t* row, std::size_t row_bytes, bool invert, int width) {
+  if (invert) {
+    std::size_t x = 0;
+    for (; x + 8 <= row_bytes; x += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, row + x, 8);
+      v = ~v;
+      std::memcpy(row + x, &v, 8);
     }
-    dst[row_bytes - 1] = static_cast<std::uint8_t>(dst[row_bytes - 1] & last_mask);
+    for (; x < row_bytes; ++x) row[x] = static_cast<std::uint8_t>(~row[x]);
   }
+  const int tail = width & 7;
+  if (tail) row[row_bytes - 1] = static_cast<std::uint8_t>(row[row_bytes - 1] & (0xFF << (8 - tail)));
 }
 
 }  // namespace
@@ -136,23 +126,16 @@ std::optional<TDecodedFrame> DecodeBilevelTiff(const std::filesystem::path& file
   const int height = static_cast<int>(layout.height);
   const std::size_t row_bytes = (layout.width + 7) / 8;
   if (static_cast<std::size_t>(TIFFScanlineSize64(tif.get())) != row_bytes) return std::nullopt;
-  std::uint32_t rows_per_strip = 0;
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
-  if (rows_per_strip == 0 || rows_per_strip > layout.height) rows_per_strip = layout.height;
-  const std::uint32_t strips = TIFFNumberOfStrips(tif.get());
-  if (strips != (layout.height + rows_per_strip - 1) / rows_per_strip) return std::nullopt;
 
   TDecodedFrame decoded;
   decoded.bitmap = TPictureBitmap(width, height, TPixelFormat::pf1g);
-  std::vector<std::uint8_t> strip(row_bytes * rows_per_strip);
   trouble.decoding = true;
-  for (std::uint32_t s = 0; s < strips; ++s) {
-    const int first = static_cast<int>(s * rows_per_strip);
-    const int rows = std::min(static_cast<int>(rows_per_strip), height - first);
-    const tmsize_t want = static_cast<tmsize_t>(row_bytes) * rows;
-    if (TIFFReadEncodedStrip(tif.get(), s, strip.data(), want) != want) return std::nullopt;
+  // Row by row straight into the bitmap: no strip buffer, no second copy of the page.
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = decoded.bitmap.Row(y);
+    if (TIFFReadScanline(tif.get(), row, static_cast<std::uint32_t>(y), 0) != 1) return std::nullopt;
     if (trouble.errors || trouble.decode_warnings) return std::nullopt;
-    CopyRows(strip.data(), row_bytes, first, rows, layout.min_is_white, width, decoded.bitmap);
+    FinishRow(row, row_bytes, layout.min_is_white, width);
   }
   decoded.orientation = layout.orientation;
   decoded.full_width = width;
