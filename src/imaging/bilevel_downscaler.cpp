@@ -1,6 +1,7 @@
 #include "imaging/bilevel_downscaler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -40,6 +41,15 @@ std::vector<Span> Spans(int in, int out) {
 
 constexpr int kWordPixels = 64;
 
+// For each byte, all ones in the lanes of its set bits, first pixel in the top bit.
+const auto kBitMasks = [] {
+  std::array<std::array<std::uint32_t, 8>, 256> masks{};
+  for (int b = 0; b < 256; ++b) {
+    for (int k = 0; k < 8; ++k) masks[b][k] = (b >> (7 - k)) & 1 ? 0xFFFFFFFFu : 0u;
+  }
+  return masks;
+}();
+
 // Adds weight to black[x] for every black (0) bit of the row and marks the 64-pixel
 // words that held any; the white words, the bulk of a page, are skipped whole.
 void AddBlack(const std::uint8_t* bits, int width, std::uint32_t weight, std::uint32_t* black,
@@ -55,7 +65,8 @@ void AddBlack(const std::uint8_t* bits, int width, std::uint32_t weight, std::ui
       const auto b = static_cast<std::uint8_t>(~bits[j]);
       if (!b) continue;
       std::uint32_t* d = black + 8 * j;
-      for (int k = 0; k < 8; ++k) d[k] += weight * ((b >> (7 - k)) & 1u);
+      const std::array<std::uint32_t, 8>& mask = kBitMasks[b];
+      for (int k = 0; k < 8; ++k) d[k] += weight & mask[k];
     }
   }
 }
