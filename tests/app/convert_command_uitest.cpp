@@ -202,6 +202,21 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(left, (QStringList{"big.png", "out.pdf"}));
   }
 
+  void AddingWaitsForTheRun() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    w.Convert().SetThreads(1);
+    AddPictures(w, MakePicture(f.folder, "big.png", {1500, 1500}, Qt::darkCyan), 200);
+    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("out.pdf"));
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QTest::keyClick(f.Widget("ThumbView"), Qt::Key_Insert);
+    QCOMPARE(f.dialogs.openAsked, 0);  // the panel belongs to the run
+    w.Convert().Cancel();
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Cancelled);
+    QTest::keyClick(f.Widget("ThumbView"), Qt::Key_Insert);
+    QCOMPARE(f.dialogs.openAsked, 1);
+  }
+
   void ClosingDuringARunCancelsAndWaits() {
     WindowFixture f;
     TFrmVelliro& w = f.Open();

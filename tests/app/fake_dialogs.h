@@ -23,6 +23,7 @@ class FakeDialogs : public DialogSeam {
   QString saveTitle;
   QString saveFilter;
   QStringList openAnswer;
+  int openAsked = 0;
   QString folderAnswer;
   bool yesNoAnswer = true;
 
@@ -39,6 +40,7 @@ class FakeDialogs : public DialogSeam {
     return saveAnswer;
   }
   QStringList AskOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override {
+    ++openAsked;
     return openAnswer;
   }
   QString AskFolder(QWidget*, const QString&, const QString&) override { return folderAnswer; }

@@ -4,11 +4,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -48,6 +51,29 @@ QFont WindowFont(int pointSize) {
                     QStringLiteral("Noto Sans CJK SC")});
   font.setPointSize(pointSize);
   return font;
+}
+
+// Adding pictures shares the progress panel with a conversion, so files dropped, pasted
+// or asked for by Insert wait until the run has ended. Moving entries stays possible.
+bool AddsPictures(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (drop->mimeData()->hasFormat(QString::fromLatin1(TThumbView::kDragMimeType))) return false;
+      drop->ignore();
+      return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      return key->key() == Qt::Key_Insert ||
+             (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier));
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -137,6 +163,11 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   connect(BtnAscend, &QAbstractButton::clicked, listActions_, &ImageListActions::BtnAscendClick);
   connect(BtnDescend, &QAbstractButton::clicked, listActions_, &ImageListActions::BtnDescendClick);
   connect(BtnConvert, &QAbstractButton::clicked, convert_, &ConvertCommand::BtnConvertClick);
+  ThumbView->installEventFilter(this);
+  ThumbView->viewport()->installEventFilter(this);
+  connect(listActions_->PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    if (convert_->IsRunning()) listActions_->PM_Paste->setEnabled(false);
+  });
   connect(BtnPrev, &QAbstractButton::clicked, this, &TFrmVelliro::BtnPrevClick);
   pageControls_->SetLayoutPreviewRefresh([this] {
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
@@ -209,6 +240,10 @@ void TFrmVelliro::ApplySkin(Face face) {
 }
 
 bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == ThumbView || watched == ThumbView->viewport()) && convert_->IsRunning() &&
+      AddsPictures(event)) {
+    return true;
+  }
   if (watched == LabelMove) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
