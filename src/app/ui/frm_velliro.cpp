@@ -13,18 +13,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QWindow>
 
 #include "app/ui/dialog_seam.h"
 #include "app/ui/form_shadow.h"
-#include "app/ui/help_page.h"
 #include "app/ui/skin_button.h"
-#include "app/ui/window_skin.h"
 #include "i18n/core/language_index.h"
 #include "i18n/ui/language_switcher.h"
 #include "imagelist/image_adding.h"
@@ -234,11 +230,6 @@ void TFrmVelliro::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TFrmVelliro::ApplySkin(Face face) {
-  ApplyWindowSkin(this, canvas_, FaceImage(face), kHeight, kWidth);
-  ImageBk->setPixmap(QPixmap::fromImage(canvas_));
-}
-
 bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == ThumbView || watched == ThumbView->viewport()) && convert_->IsRunning() &&
       AddsPictures(event)) {
@@ -268,28 +259,6 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFrmVelliro::LabelMoveMouseDown(const QPoint& globalPos) {
-  // The window system moves the window where it can; elsewhere we follow the mouse.
-  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
-  dragging_ = true;
-  dragOffset_ = globalPos - pos();
-}
-
-void TFrmVelliro::BtnSysMinSizeClick() { showMinimized(); }
-
-void TFrmVelliro::BtnSysCloseClick() { close(); }
-
-void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpAddress(CurrentLanguage())); }
-
-QString TFrmVelliro::CurrentLanguage() const {
-  return QString::fromStdString(languages_->CurrentLanguage());
-}
-
-void TFrmVelliro::LabelLanguageClick() {
-  if (PopupMenuLanguage->isEmpty()) return;
-  PopupMenuLanguage->popup(ImageLanguage->mapToGlobal(ImageLanguage->rect().bottomLeft()));
-}
-
 LayoutPreviewRequest TFrmVelliro::LayoutRequest() const {
   return MakeLayoutPreviewRequest(pageControls_->ReadPageSettings(), *imageList_);
 }
@@ -302,20 +271,6 @@ void TFrmVelliro::UpdateListInfo() { velliro::UpdateListInfo(*ThumbView, *listHo
 
 QString TFrmVelliro::Message(const char* key) const {
   return QString::fromStdString(messages_.Text(key));
-}
-
-QImage TFrmVelliro::Snapshot() {
-  const int spread = TFormShadow::kSpread;
-  QImage out(kWidth + 2 * spread, kHeight + 2 * spread, QImage::Format_ARGB32_Premultiplied);
-  out.fill(QColor(0xF0, 0xF0, 0xF0));
-  QPainter p(&out);
-  if (shadow_ != nullptr) {
-    p.drawImage(0, 0, TFormShadow::MakeShadowImage(mask(), size(), kShadowColor));
-  }
-  p.setClipRegion(mask().isEmpty() ? QRegion(rect()).translated(spread, spread)
-                                   : mask().translated(spread, spread));
-  p.drawPixmap(spread, spread, grab());
-  return out;
 }
 
 }  // namespace velliro
