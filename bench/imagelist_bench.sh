@@ -44,11 +44,12 @@ pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
 find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
 file(GLOB LIST_SOURCES $ROOT/src/imagelist/*.cpp $ROOT/src/imagelist/*.h)
 add_executable(imagelist_uibench $ROOT/bench/imagelist_uibench.cpp \${LIST_SOURCES})
 target_include_directories(imagelist_uibench PRIVATE $ROOT/src)
 target_link_libraries(imagelist_uibench PRIVATE $BUILD/src/libvelliro_core.a Qt6::Widgets
-  PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG pthread)
+  PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG TIFF::TIFF pthread)
 CMAKE
 cmake -S "$OUT" -B "$OUT/b" >/dev/null
 cmake --build "$OUT/b" -j2 >/dev/null

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "common/frame_index.h"
@@ -188,8 +189,12 @@ void ImageListActions::PM_PrevClick() {
   const ThumbListModel& model = view_->Model();
   const int current = model.Current();
   if (current < 0) return;
-  host_->ShowPicturePreview(PM_Prev->text(), Q(model.InfoText(current)),
-                            FrameIndexOf(model.LoadName(current)));
+  try {
+    host_->ShowPicturePreview(PM_Prev->text(), Q(model.InfoText(current)),
+                              FrameIndexOf(model.LoadName(current)));
+  } catch (const std::exception&) {
+    // The entry's file cannot be read; its thumbnail already shows so.
+  }
 }
 
 void ImageListActions::PM_R90Click(QAction* item) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 #include "imagelist/image_list_host.h"
 
 namespace velliro::test {
@@ -20,6 +22,7 @@ class FakeListHost : public ImageListHost {
   QStringList files_to_choose;
   QString folder_to_choose;
   QString cur_path;
+  bool preview_fails = false;  // the preview throws, as for a file that cannot be read
 
   QStringList questions;  // the texts asked, in order
   QString list_info;
@@ -65,6 +68,7 @@ class FakeListHost : public ImageListHost {
   }
   void ShowPicturePreview(const QString& caption, const QString& path, int frame) override {
     previews << caption + "|" + path + "|" + QString::number(frame);
+    if (preview_fails) throw std::runtime_error("cannot read " + path.toStdString());
   }
 
  private:

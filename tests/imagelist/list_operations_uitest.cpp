@@ -373,6 +373,9 @@ class ListOperationsTest : public QObject {
     Clicks("B");
     actions->PM_PrevClick();
     QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/B.png|3")}));
+    host->preview_fails = true;
+    actions->PM_PrevClick();  // a failing preview is no failure of the list
+    QCOMPARE(host->previews.size(), 2);
     actions->PM_ProClick();
     auto* dialog = view->findChild<EntryPropertiesDialog*>();
     QVERIFY(dialog != nullptr);
