@@ -1,8 +1,12 @@
 #include "pdf/encoders/ccitt.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "pdf/encoders/ccitt_tables.h"
 #include "pdf/encoders/fax_bit_writer.h"
@@ -32,15 +36,48 @@ void CodeRowOneDimensional(const std::uint8_t* row, int w, FaxBitWriter& out) {
   }
 }
 
+// The changing elements of a row: every position whose pixel differs from the one before
+// it (the pixel before the row counts as white), then w three times so that lookups a
+// few elements past the last stay in range. Element i turns the row black when i is even.
+void FindChanges(const std::uint8_t* row, int w, std::vector<int>& changes) {
+  changes.clear();
+  const int bytes = (w + 7) / 8;
+  std::uint64_t carry = 0;  // the last pixel of the previous word
+  for (int i = 0; i < bytes; i += 8) {
+    const int n = std::min(8, bytes - i);
+    std::uint64_t word = 0;
+    for (int k = 0; k < n; ++k) word |= static_cast<std::uint64_t>(row[i + k]) << (56 - 8 * k);
+    std::uint64_t diff = word ^ ((word >> 1) | (carry << 63));
+    carry = word & 1;
+    const int base = i * 8;
+    while (diff != 0) {
+      const int p = base + std::countl_zero(diff);
+      if (p >= w) break;
+      changes.push_back(p);
+      diff &= ~(std::uint64_t{1} << (63 - (p - base)));
+    }
+  }
+  changes.insert(changes.end(), 3, w);
+}
+
+// Walks the changing elements of the row and of the reference row: a0 only moves right,
+// so each list is passed once.
 void CodeRowTwoDimensional(const std::uint8_t* row, const std::uint8_t* reference, int w,
                            FaxBitWriter& out) {
-  int a0 = 0;
-  bool at_start = true;  // a0 is the imaginary white pixel before the row
-  int a1 = FindColour(row, 0, true, w);
-  int b1 = FindColour(reference, 0, true, w);
+  thread_local std::vector<int> coding;
+  thread_local std::vector<int> above;
+  FindChanges(row, w, coding);
+  FindChanges(reference, w, above);
+  int a0 = -1;  // the imaginary white pixel before the row
+  std::size_t ia = 0;  // the first element of the row right of a0; odd when a0 is black
+  std::size_t ib = 0;  // the first element of the reference row right of a0
   for (;;) {
-    const bool b1_black = b1 < w && PixelIsBlack(reference, b1);
-    const int b2 = FindColour(reference, b1, !b1_black, w);
+    const int a1 = coding[ia];
+    while (above[ib] <= a0) ++ib;
+    // b1 is the first element right of a0 that turns to the colour a0 is not.
+    const std::size_t j = ib + ((ib - ia) & 1);
+    const int b1 = above[j];
+    const int b2 = above[j + 1];
     if (b2 < a1) {
       out.Put(kPassCode);
       a0 = b2;
@@ -48,18 +85,15 @@ void CodeRowTwoDimensional(const std::uint8_t* row, const std::uint8_t* referenc
       out.Put(kVerticalCodes[d + 3]);
       a0 = a1;
     } else {
-      const int a2 = a1 < w ? FindColour(row, a1, !PixelIsBlack(row, a1), w) : w;
-      const bool a0_black = !at_start && PixelIsBlack(row, a0);
+      const int a2 = coding[ia + 1];
+      const bool a0_black = (ia & 1) != 0;
       out.Put(kHorizontalCode);
-      out.PutRun(a1 - a0, a0_black);
+      out.PutRun(a1 - std::max(a0, 0), a0_black);
       out.PutRun(a2 - a1, !a0_black);
       a0 = a2;
     }
-    at_start = false;
     if (a0 >= w) break;
-    const bool black = PixelIsBlack(row, a0);
-    a1 = FindColour(row, a0, !black, w);
-    b1 = FindColour(reference, FindColour(reference, a0, black, w), !black, w);
+    while (coding[ia] <= a0) ++ia;
   }
 }
 
