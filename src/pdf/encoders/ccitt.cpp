@@ -39,25 +39,31 @@ void CodeRowOneDimensional(const std::uint8_t* row, int w, FaxBitWriter& out) {
 // The changing elements of a row: every position whose pixel differs from the one before
 // it (the pixel before the row counts as white), then w three times so that lookups a
 // few elements past the last stay in range. Element i turns the row black when i is even.
+// The list only grows, so rows after the first write into memory already there.
 void FindChanges(const std::uint8_t* row, int w, std::vector<int>& changes) {
-  changes.clear();
+  if (changes.size() < static_cast<std::size_t>(w) + 3) changes.resize(static_cast<std::size_t>(w) + 3);
+  int* out = changes.data();
   const int bytes = (w + 7) / 8;
   std::uint64_t carry = 0;  // the last pixel of the previous word
   for (int i = 0; i < bytes; i += 8) {
-    const int n = std::min(8, bytes - i);
     std::uint64_t word = 0;
-    for (int k = 0; k < n; ++k) word |= static_cast<std::uint64_t>(row[i + k]) << (56 - 8 * k);
+    if (i + 8 <= bytes) {
+      std::memcpy(&word, row + i, 8);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    } else {
+      for (int k = 0; i + k < bytes; ++k) word |= static_cast<std::uint64_t>(row[i + k]) << (56 - 8 * k);
+    }
     std::uint64_t diff = word ^ ((word >> 1) | (carry << 63));
     carry = word & 1;
     const int base = i * 8;
     while (diff != 0) {
-      const int p = base + std::countl_zero(diff);
-      if (p >= w) break;
-      changes.push_back(p);
-      diff &= ~(std::uint64_t{1} << (63 - (p - base)));
+      const int lead = std::countl_zero(diff);
+      if (base + lead >= w) break;
+      *out++ = base + lead;
+      diff &= ~(std::uint64_t{1} << (63 - lead));
     }
   }
-  changes.insert(changes.end(), 3, w);
+  out[0] = out[1] = out[2] = w;
 }
 
 // Walks the changing elements of the row and of the reference row: a0 only moves right,
