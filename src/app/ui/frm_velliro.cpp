@@ -236,14 +236,17 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == LabelMove) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
-      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)
           LabelMoveMouseDown(mouse->globalPosition().toPoint());
         return true;
+      }
       case QEvent::MouseMove:
-        if (dragging_) move(mouse->globalPosition().toPoint() - dragOffset_);
+        if (dragging_) {
+          move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
+        }
         return dragging_;
       case QEvent::MouseButtonRelease:
         dragging_ = false;
