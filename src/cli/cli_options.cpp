@@ -11,12 +11,12 @@ namespace {
 
 enum class OptionKind { Flag, Value };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   OptionKind kind;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"-o", OptionKind::Value},          {"--output", OptionKind::Value},
     {"--paper", OptionKind::Value},     {"--picture-size", OptionKind::Flag},
     {"--custom", OptionKind::Value},    {"--landscape", OptionKind::Flag},
@@ -32,9 +32,9 @@ constexpr OptionSpec kOptions[] = {
     {"-h", OptionKind::Flag},           {"--version", OptionKind::Flag},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const KnownOption* FindOption(std::string_view name) {
+  for (const KnownOption& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -187,11 +187,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
         inline_value = std::string_view(arg).substr(equals + 1);
       }
     }
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) {
+    const KnownOption* known = FindOption(name);
+    if (known == nullptr) {
       throw UsageError("unknown option '" + std::string(name) + "'");
     }
-    if (spec->kind == OptionKind::Flag) {
+    if (known->kind == OptionKind::Flag) {
       if (inline_value) throw UsageError(std::string(name) + " takes no value");
       Apply(options, size, name, {});
       continue;
