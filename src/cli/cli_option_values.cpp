@@ -30,6 +30,13 @@ bool ReadDigits(std::string_view text, long long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// Two decimal integers joined by "x" or "X", as in 800x600 or 2x3.
+bool ReadPair(std::string_view text, long long& first, long long& second) {
+  const std::size_t x = Lower(text).find('x');
+  return x != std::string_view::npos && ReadDigits(text.substr(0, x), first) &&
+         ReadDigits(text.substr(x + 1), second);
+}
+
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -114,11 +121,9 @@ int ParsePaperValue(std::string_view option, std::string_view value) {
 }
 
 PageSize ParseCustomSizeValue(std::string_view option, std::string_view value) {
-  const std::size_t x = Lower(value).find('x');
   long long width = 0;
   long long height = 0;
-  if (x == std::string_view::npos || !ReadDigits(value.substr(0, x), width) ||
-      !ReadDigits(value.substr(x + 1), height)) {
+  if (!ReadPair(value, width, height)) {
     Refuse(option, value, "is not a size WxH in points (e.g. 800x600)");
   }
   if (width < 1 || width > 10000 || height < 1 || height > 10000) {
@@ -144,11 +149,9 @@ int ParsePositionValue(std::string_view option, std::string_view value) {
 }
 
 Tiling ParseTilingValue(std::string_view option, std::string_view value) {
-  const std::size_t x = Lower(value).find('x');
   long long rows = 0;
   long long columns = 0;
-  if (x == std::string_view::npos || !ReadDigits(value.substr(0, x), rows) ||
-      !ReadDigits(value.substr(x + 1), columns)) {
+  if (!ReadPair(value, rows, columns)) {
     Refuse(option, value, "is not a tiling RxC (e.g. 2x3)");
   }
   if (rows < 1 || rows > 4 || columns < 1 || columns > 4) {

@@ -3,16 +3,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/trim_blanks.h"
+
 namespace velliro {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  // Blanks and control characters, as the profile functions drop them.
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 std::string_view Unquote(std::string_view s) {
   if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
@@ -46,12 +40,12 @@ IniFile IniFile::Parse(std::string_view text) {
   Section* current = nullptr;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::string_view line = TrimBlanks(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
-      const std::string_view name = Trim(
+      const std::string_view name = TrimBlanks(
           line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
       ini.sections_.push_back({std::string(name), {}});
       current = &ini.sections_.back();
@@ -59,8 +53,8 @@ IniFile IniFile::Parse(std::string_view text) {
     }
     const std::size_t eq = line.find('=');
     if (current == nullptr || eq == std::string_view::npos) continue;
-    current->entries.emplace_back(std::string(Trim(line.substr(0, eq))),
-                                  std::string(Unquote(Trim(line.substr(eq + 1)))));
+    current->entries.emplace_back(std::string(TrimBlanks(line.substr(0, eq))),
+                                  std::string(Unquote(TrimBlanks(line.substr(eq + 1)))));
   }
   return ini;
 }

@@ -1,18 +1,9 @@
 #include "i18n/core/language_file.h"
 
 #include "app/core/ini_file.h"
+#include "common/trim_blanks.h"
 
 namespace velliro {
-namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 PropertyKey ParsePropertyKey(std::string_view key) {
   const std::size_t dot = key.find('.');

@@ -5,16 +5,10 @@
 #include <system_error>
 
 #include "app/core/ini_file.h"
+#include "common/trim_blanks.h"
 
 namespace velliro {
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool IsFile(const std::filesystem::path& path) {
   std::error_code ec;

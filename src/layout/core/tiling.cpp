@@ -2,14 +2,10 @@
 
 #include <charconv>
 
+#include "common/trim_blanks.h"
+
 namespace velliro {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 int ParseRows(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -33,8 +29,8 @@ Tiling ParseTiling(std::string_view text) {
   }
   if (separator == std::string_view::npos) return tiling;
 
-  tiling.rows = ParseRows(Trim(text.substr(0, separator)));
-  std::string_view after = Trim(text.substr(separator + separator_length));
+  tiling.rows = ParseRows(TrimBlanks(text.substr(0, separator)));
+  std::string_view after = TrimBlanks(text.substr(separator + separator_length));
   // One digit only, so "2 x 12" gives one column; 0 would leave no cell width.
   if (!after.empty() && after.front() >= '1' && after.front() <= '9') {
     tiling.columns = after.front() - '0';
