@@ -2,7 +2,7 @@
 #include <QStyleFactory>
 
 #include "app/ui/app_environment.h"
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
 

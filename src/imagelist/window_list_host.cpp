@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "imagelist/picture_file_filter.h"
 

@@ -5,11 +5,11 @@
 #include <QSysInfo>
 #include <QTest>
 
-#include "app/ui/form_shadow.h"
+#include "widgets/form_shadow.h"
 #include "app/ui/help_page.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
-#include "app/ui/window_skin.h"
+#include "widgets/window_skin.h"
 #include "main_window_test_support.h"
 
 using namespace velliro;

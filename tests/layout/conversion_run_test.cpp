@@ -8,6 +8,7 @@
 #include "layout/core/page_number.h"
 #include "layout_test_helpers.h"
 #include "pdf/pdf_builder.h"
+#include "support/scoped_env.h"
 
 namespace velliro {
 namespace {
@@ -213,7 +214,7 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
   settings.compression = 4;
   settings.page_numbers = true;
 
-  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  const test_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
   std::string first;
   for (int threads : {1, 4, 3}) {
     ConversionOptions options;
@@ -230,7 +231,6 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
       EXPECT_TRUE(bytes == first) << threads << " threads wrote other bytes";
     }
   }
-  ::unsetenv("SOURCE_DATE_EPOCH");
 }
 
 // The parallel run must write what the plain page routines write one by one.
@@ -248,7 +248,7 @@ TEST(ConversionRunTest, ParallelRunWritesWhatThePlainGridRoutinesWrite) {
   settings.position = 7;
   settings.title = "Same";
 
-  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  const test_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
   ConversionOptions options;
   options.threads = 2;
   RunConversion(entries, settings, dir / "run.pdf", options);
@@ -270,7 +270,6 @@ TEST(ConversionRunTest, ParallelRunWritesWhatThePlainGridRoutinesWrite) {
   info.title = "Same";
   info.creator = "Velliro";
   builder.SaveToFile(dir / "plain.pdf", info, 0.0);
-  ::unsetenv("SOURCE_DATE_EPOCH");
 
   EXPECT_TRUE(ReadFileBytes(dir / "run.pdf") == ReadFileBytes(dir / "plain.pdf"));
   EXPECT_EQ(ReadPdf(dir / "run.pdf").size(), 2u);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 
 namespace velliro {
 namespace {

@@ -18,9 +18,9 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "app/ui/dialog_seam.h"
-#include "app/ui/form_shadow.h"
-#include "app/ui/skin_button.h"
+#include "widgets/dialog_seam.h"
+#include "widgets/skinned_window.h"
+#include "widgets/skin_button.h"
 #include "i18n/core/language_index.h"
 #include "i18n/ui/language_switcher.h"
 #include "imagelist/image_adding.h"
@@ -37,8 +37,6 @@
 
 namespace velliro {
 namespace {
-
-const QColor kShadowColor(74, 121, 161);
 
 QFont WindowFont(int pointSize) {
   QFont font;
@@ -187,7 +185,7 @@ void TFrmVelliro::FormCreate() {
   curPath_ = QString::fromStdString(settings.curPath);
   pageControls_->LoadSettings(settings);
 
-  canvas_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+  skin_ = new SkinnedWindow(this, ImageBk, LabelMove);
   // The language menu, then the saved language; applying it paints the skin and ends
   // with the count line.
   if (!languages_->Start()) {
@@ -196,10 +194,7 @@ void TFrmVelliro::FormCreate() {
     ApplySkin(Face::Chinese);
   }
 
-  shadow_ = std::make_unique<TFormShadow>();
-  shadow_->SetColor(kShadowColor);
-  shadow_->Attach(this);
-  shadow_->SetShadowVisible(TFormShadow::WindowSystemShowsIt());
+  skin_->AttachShadow();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -222,7 +217,7 @@ void TFrmVelliro::FormClose() {
   } catch (const std::exception&) {
     // A read-only place loses this session's changes; nothing to tell the user.
   }
-  shadow_.reset();
+  skin_->DropShadow();
 }
 
 void TFrmVelliro::closeEvent(QCloseEvent* event) {
@@ -235,26 +230,7 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
       AddsPictures(event)) {
     return true;
   }
-  if (watched == LabelMove) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-          LabelMoveMouseDown(mouse->globalPosition().toPoint());
-        return true;
-      }
-      case QEvent::MouseMove:
-        if (dragging_) {
-          move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
-        }
-        return dragging_;
-      case QEvent::MouseButtonRelease:
-        dragging_ = false;
-        break;
-      default:
-        break;
-    }
-  } else if ((watched == LabelLanguage || watched == ImageLanguage) &&
+  if ((watched == LabelLanguage || watched == ImageLanguage) &&
              event->type() == QEvent::MouseButtonRelease) {
     LabelLanguageClick();
     return true;

@@ -9,7 +9,7 @@
 
 #include "app/core/app_settings.h"
 #include "app/ui/app_environment.h"
-#include "app/ui/skin_artwork.h"
+#include "widgets/skin_artwork.h"
 #include "i18n/core/message_texts.h"
 
 class QCheckBox;
@@ -30,6 +30,7 @@ class LanguageSwitcher;
 struct LayoutPreviewRequest;
 class PageSettingControls;
 class TFloatSpinEdit;
+class SkinnedWindow;
 class TFormShadow;
 class TSkinButton;
 class TSpinEdit;
@@ -67,7 +68,7 @@ class TFrmVelliro : public QWidget {
   ConvertCommand& Convert() { return *convert_; }
   ThumbViewListAccess& ImageList() { return *imageList_; }
   ImageListActions& ListActions() { return *listActions_; }
-  TFormShadow* Shadow() const { return shadow_.get(); }
+  TFormShadow* Shadow() const;
   LanguageSwitcher& Languages() { return *languages_; }
   // The window as it looks on screen: its glow, its rounded shape and its content.
   QImage Snapshot();
@@ -89,12 +90,9 @@ class TFrmVelliro : public QWidget {
   MessageTexts messages_;
   QString appPath_;
   QString curPath_;
-  QImage canvas_;
-  std::unique_ptr<TFormShadow> shadow_;
+  SkinnedWindow* skin_ = nullptr;
   std::unique_ptr<LanguageSwitcher> languages_;
   bool closed_ = false;
-  bool dragging_ = false;
-  QPoint dragOffset_;
 
   std::unique_ptr<ThumbViewListAccess> imageList_;
   std::unique_ptr<WindowListHost> listHost_;

@@ -12,8 +12,9 @@
 #include <QToolButton>
 
 #include "app/ui/frm_velliro.h"
-#include "app/ui/skin_artwork.h"
-#include "app/ui/skin_button.h"
+#include "widgets/skin_artwork.h"
+#include "widgets/skin_button.h"
+#include "widgets/skinned_window.h"
 #include "imagelist/sort_buttons.h"
 #include "imagelist/thumb_view.h"
 #include "layout/ui/spin_edit.h"
@@ -50,7 +51,6 @@ void TFrmVelliro::CreateControls() {
 
 void TFrmVelliro::CreateHeader() {
   LabelMove = Make<QLabel>(this, "LabelMove", QRect(0, 0, kWidth, 112));
-  LabelMove->installEventFilter(this);
 
   LabelVer = MakeLabel(this, "LabelVer", QRect(89, 78, 160, 14), QString());
   LabelVer->setStyleSheet(QStringLiteral("color: white;"));
@@ -75,9 +75,7 @@ void TFrmVelliro::CreateHeader() {
   BtnSysMinSize->SetPicture(ArtworkPixmap(QStringLiteral("minimize.svg"), QSize(12, 12), dpr));
   BtnSysMinSize->setToolTip(QStringLiteral("最小化"));
   BtnSysClose = Make<TSkinButton>(this, "BtnSysClose", QRect(kWidth - 48, 1, 47, 20));
-  BtnSysClose->SetPicture(ArtworkPixmap(QStringLiteral("close.svg"), QSize(12, 12), dpr));
-  BtnSysClose->SetHotColor(QColor(232, 17, 35));
-  BtnSysClose->setToolTip(QStringLiteral("关闭"));
+  SkinnedWindow::StyleCloseButton(BtnSysClose, QStringLiteral("关闭"));
 
   ImageLanguage = Make<QLabel>(this, "ImageLanguage", QRect(706, 84, 18, 13));
   ImageLanguage->setCursor(Qt::PointingHandCursor);

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/ui/app_environment.h"
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "app/ui/single_instance_guard.h"
 

@@ -1,6 +1,6 @@
 #include "i18n/core/message_texts.h"
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 
 namespace velliro {
 
