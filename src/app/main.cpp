@@ -1,16 +1,33 @@
 #include <QApplication>
+#include <QDir>
 #include <QStyleFactory>
 
 #include "app/ui/app_environment.h"
 #include "app/ui/dialog_seam.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
+#include "app/ui/start_paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velliro"));
+  QApplication::setApplicationVersion(QStringLiteral(VELLIRO_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("app.velliro.Velliro"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QStringList arguments = QApplication::arguments().mid(1);
+  if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+    fputs("Usage: velliro [PICTURE|FOLDER]...\n"
+          "Opens the window with the pictures given, and those of each folder, in its list.\n"
+          "When Velliro already runs, the pictures go to its window.\n",
+          stdout);
+    return 0;
+  }
+  if (arguments.contains(QLatin1String("--version"))) {
+    fputs("velliro " VELLIRO_VERSION "\n", stdout);
+    return 0;
+  }
   velliro::QtDialogSeam dialogs;
   return velliro::RunVelliro(app, dialogs, velliro::AppEnvironment::ForRunningProgram(),
-                             velliro::SingleInstanceGuard::DefaultLockFile());
+                             velliro::SingleInstanceGuard::DefaultLockFile(),
+                             velliro::StartPathsFromArguments(arguments, QDir::currentPath()));
 }
