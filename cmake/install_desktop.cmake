@@ -100,13 +100,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and the desktop's URL opener are loaded at run time only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The summary above is the first line; CPack indents these lines and marks the blank one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "turn a list of pictures into one PDF document
- Velliro collects pictures in a thumbnail list, where they are ordered,
- turned and pruned, lays them out on pages (paper sizes, each picture's own
- size or a custom size; margin, position, up to 4 x 4 pictures per page,
- page numbers) and writes them into one PDF document, uncompressed, run-length,
- CCITT fax, JPEG or LZW compressed.
- .
- velliro-cli does the same conversion from the command line.")
+  "Velliro collects pictures in a thumbnail list, where they are ordered,
+turned and pruned, lays them out on pages (paper sizes, each picture's own
+size or a custom size; margin, position, up to 4 x 4 pictures per page,
+page numbers) and writes them into one PDF document, uncompressed,
+run-length, CCITT fax, JPEG or LZW compressed.
+
+velliro-cli does the same conversion from the command line.")
 include(CPack)
