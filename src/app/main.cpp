@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QStyleFactory>
 
 #include "app/ui/app_environment.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(VELLIRO_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("app.velliro.Velliro"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The taskbar's icon: the installed one of the icon theme.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("app.velliro.Velliro")));
   const QStringList arguments = QApplication::arguments().mid(1);
   if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
     // Where the files were found, so that an installation can be checked at a glance.

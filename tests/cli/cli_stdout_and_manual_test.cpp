@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -89,9 +90,25 @@ std::set<std::string> ManualOptions() {
   return names;
 }
 
+// Option names the bash completion offers: the words of its option list.
+std::set<std::string> CompletionOptions() {
+  std::ifstream script(fs::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "packaging" /
+                       "velliro-cli.bash-completion");
+  EXPECT_TRUE(script.good());
+  const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+  const std::size_t start = text.find("compgen -W \"-o ");
+  const std::size_t end = text.find('"', start + 12);
+  std::set<std::string> names;
+  if (start == std::string::npos || end == std::string::npos) return names;
+  std::istringstream words(text.substr(start + 12, end - start - 12));
+  for (std::string word; words >> word;) names.insert(word);
+  return names;
+}
+
 TEST(CliManual, NamesTheOptionsOfHelp) {
   const std::set<std::string> help = HelpOptions();
   EXPECT_EQ(ManualOptions(), help);
+  EXPECT_EQ(CompletionOptions(), help);
   EXPECT_GE(help.size(), 27u);
   EXPECT_TRUE(help.count("--list-formats") == 1 && help.count("-o") == 1);
   for (const std::string& name : help) {
