@@ -30,6 +30,7 @@ constexpr KnownOption kOptions[] = {
     {"--keep-order", OptionKind::Flag}, {"-q", OptionKind::Flag},
     {"--quiet", OptionKind::Flag},      {"--help", OptionKind::Flag},
     {"-h", OptionKind::Flag},           {"--version", OptionKind::Flag},
+    {"--list-formats", OptionKind::Flag},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -112,6 +113,8 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
     options.show_help = true;
   } else if (name == "--version") {
     options.show_version = true;
+  } else if (name == "--list-formats") {
+    options.list_formats = true;
   }
 }
 
@@ -203,7 +206,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
     Apply(options, size, name, *inline_value);
   }
 
-  if (options.show_help || options.show_version) return options;
+  if (options.show_help || options.show_version || options.list_formats) return options;
   CheckSizeRequest(options, size);
   if (options.pictures.empty()) throw UsageError("no PICTURE given");
   if (options.output.empty()) throw UsageError("no output file given (-o OUT.pdf)");
@@ -238,13 +241,15 @@ Storage:
 Document information (UTF-8):
   --title T, --author A, --subject S, --keywords K
 Run:
-  -o, --output FILE   the PDF to write; an existing file is replaced when done
+  -o, --output FILE   the PDF to write; an existing file is replaced when done;
+                      - writes it to standard output once it is complete
   --keep-order        keep the pictures in the order given
   --threads N         pictures prepared at once, 1..256 (default: one per core)
   --strict            fail when a picture cannot be read (default: warn, empty cell)
   -q, --quiet         no progress bar and no warnings
   -h, --help          this text
   --version           the version
+  --list-formats      the picture formats taken, with their extensions
 
 Exit status: 0 written, 1 the conversion failed (nothing written), 2 bad usage.
 )";

@@ -56,6 +56,8 @@ class TFrmVelliro : public QWidget {
   void BtnHelpClick();
   void LabelLanguageClick();
   void BtnPrevClick();
+  // Files and folders given on the command line or by a later start (start_paths.cpp).
+  void AddStartPaths(const QStringList& paths);
   void UpdateListInfo();
   // Paints the face of a language onto the background and keeps the rounded shape.
   void ApplySkin(Face face);

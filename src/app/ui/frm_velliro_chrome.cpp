@@ -22,7 +22,7 @@ void TFrmVelliro::BtnSysMinSizeClick() { showMinimized(); }
 
 void TFrmVelliro::BtnSysCloseClick() { close(); }
 
-void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpAddress(CurrentLanguage())); }
+void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpPageFor(AppPath(), CurrentLanguage())); }
 
 QString TFrmVelliro::CurrentLanguage() const {
   return QString::fromStdString(languages_->CurrentLanguage());
