@@ -13,19 +13,21 @@
 #include "cli/cli_options.h"
 #include "cli/cli_picture_list.h"
 #include "cli/cli_progress.h"
+#include "cli/terminal_text.h"
 #include "imaging/format_names.h"
 #include "layout/core/conversion_run.h"
+#include "layout/core/output_guard.h"
 
 namespace velliro {
 namespace {
 
-// Failure reasons may come from libraries with line breaks of their own.
+// Failure reasons may come from libraries with line breaks of their own, and names may
+// hold any byte: what is left inside is shown escaped, never obeyed by the terminal.
 std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
   }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return TerminalSafe(text);
 }
 
 std::string Describe(const ImageEntry& entry) {
@@ -67,6 +69,16 @@ class StdoutStaging {
   std::filesystem::path path_;
 };
 
+// Writing the PDF over one of its own pictures would destroy that picture.
+void RefuseOutputOverInput(const std::filesystem::path& output, const ImageEntryVector& entries) {
+  std::vector<std::filesystem::path> files;
+  for (const ImageEntry& entry : entries.Entries()) files.push_back(entry.file);
+  if (const auto input = FindInputAtOutput(output, files)) {
+    throw UsageError("the output '" + output.string() + "' is the picture '" + input->string() +
+                     "'; choose another output file");
+  }
+}
+
 int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   CliProgress progress(err, err_is_terminal, options.quiet);
 
@@ -76,11 +88,13 @@ int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, boo
   list_options.warning = [&progress](const std::string& message) { progress.Warn(message); };
   const ImageEntryVector entries(BuildPictureList(options.pictures, list_options));
   if (entries.Count() == 0) throw UsageError("no pictures found in the given files and folders");
+  if (options.output != "-") RefuseOutputOverInput(options.output, entries);
 
   InterruptWatch interrupt;
   ConversionOptions run;
   run.threads = options.threads;
   run.strict = options.strict;
+  run.picture_timeout = options.picture_timeout;
   run.progress = [&progress](int index, int count) {
     progress.Update(index, count);
     return !InterruptWatch::Requested();

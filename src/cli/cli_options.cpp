@@ -31,6 +31,7 @@ constexpr KnownOption kOptions[] = {
     {"--quiet", OptionKind::Flag},      {"--help", OptionKind::Flag},
     {"-h", OptionKind::Flag},           {"--version", OptionKind::Flag},
     {"--list-formats", OptionKind::Flag},
+    {"--picture-timeout", OptionKind::Value},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -103,6 +104,8 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
     s.keywords = ParseTextValue(name, value);
   } else if (name == "--threads") {
     options.threads = ParseIntegerValue(name, value, 1, 256);
+  } else if (name == "--picture-timeout") {
+    options.picture_timeout = ParseIntegerValue(name, value, 0, 86400);
   } else if (name == "--strict") {
     options.strict = true;
   } else if (name == "--keep-order") {
@@ -246,12 +249,15 @@ Run:
   --keep-order        keep the pictures in the order given
   --threads N         pictures prepared at once, 1..256 (default: one per core)
   --strict            fail when a picture cannot be read (default: warn, empty cell)
+  --picture-timeout S give up a picture after S seconds of reading, 0 = never
+                      (default 60)
   -q, --quiet         no progress bar and no warnings
   -h, --help          this text
   --version           the version
   --list-formats      the picture formats taken, with their extensions
 
-Exit status: 0 written, 1 the conversion failed (nothing written), 2 bad usage.
+Exit status: 0 written, 1 the conversion failed (nothing written; also when no
+picture could be read), 2 bad usage (also an output that is one of the pictures).
 )";
 }
 

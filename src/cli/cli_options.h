@@ -18,6 +18,7 @@ struct CliOptions {
   int rotate = 0;   // added to every picture, counter-clockwise
   int threads = 0;  // 0 = one per core
   bool strict = false;
+  double picture_timeout = 60.0;  // seconds per picture; 0 = no limit
   bool quiet = false;
   bool show_help = false;
   bool show_version = false;

@@ -1,5 +1,7 @@
 #include "cli/cli_progress.h"
 
+#include "cli/terminal_text.h"
+
 namespace velliro {
 namespace {
 
@@ -24,7 +26,7 @@ void CliProgress::Warn(const std::string& message) {
   if (quiet_) return;
   const bool was_drawn = drawn_;
   Erase();
-  err_ << "velliro-cli: warning: " << message << '\n';
+  err_ << "velliro-cli: warning: " << TerminalSafe(message) << '\n';
   if (was_drawn) Draw();
   err_.flush();
 }

@@ -8,6 +8,7 @@
 
 #include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_reader.h"
+#include "imaging/picture_time_limit.h"
 
 namespace velliro {
 namespace {
@@ -17,9 +18,20 @@ namespace {
                          "\": " + libraw_strerror(code));
 }
 
+// LibRaw prints damaged data and failed allocations on standard error by default; the
+// failure reaches the user through our exceptions instead.
+void IgnoreDataError(void*, const char*, const int) {}
+void IgnoreMemoryError(void*, const char*, const char*) {}
+
+// Non-zero stops LibRaw's processing once the picture's time is up.
+int StopWhenLate(void*, enum LibRaw_progress, int, int) { return PictureTimeIsUp() ? 1 : 0; }
+
 // LibRaw's state is large; it lives on the heap, one per call, so calls can run in parallel.
 std::unique_ptr<LibRaw> Open(const std::filesystem::path& file) {
   auto raw = std::make_unique<LibRaw>(0);
+  raw->set_dataerror_handler(IgnoreDataError, nullptr);
+  raw->set_memerror_handler(IgnoreMemoryError, nullptr);
+  raw->set_progress_handler(StopWhenLate, nullptr);
   const int rc = raw->open_file(file.c_str());
   if (rc != LIBRAW_SUCCESS) Fail(file, rc);
   return raw;
@@ -57,7 +69,11 @@ TDecodedFrame DecodeRawFrame(const std::filesystem::path& file, int min_width, i
   params.use_camera_matrix = 1;
   params.half_size = half ? 1 : 0;
   if (int rc = raw->unpack(); rc != LIBRAW_SUCCESS) Fail(file, rc);
-  if (int rc = raw->dcraw_process(); rc != LIBRAW_SUCCESS) Fail(file, rc);
+  CheckPictureTime(file);
+  if (int rc = raw->dcraw_process(); rc != LIBRAW_SUCCESS) {
+    CheckPictureTime(file);
+    Fail(file, rc);
+  }
   int rc = LIBRAW_SUCCESS;
   libraw_processed_image_t* image = raw->dcraw_make_mem_image(&rc);
   if (!image) Fail(file, rc);

@@ -12,6 +12,7 @@
 
 #include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_reader.h"
+#include "imaging/vips_loader_guard.h"
 
 namespace velliro {
 namespace {
@@ -33,7 +34,11 @@ void EnsureVipsStarted() {
     // changed or vanished; every picture is read once anyway.
     vips_cache_set_max(0);
     // Damaged files are reported through our exceptions, not on the terminal.
-    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, IgnoreLogMessage, nullptr);
+    g_log_set_handler("VIPS",
+                      static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE |
+                                                  G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+                      IgnoreLogMessage, nullptr);
+    BlockForeignLoaders();
   });
   if (!started) throw PictureReadError("Cannot start the picture library (libvips)");
 }
@@ -80,6 +85,7 @@ VOption* BaseOptions(int frame) {
 // options() makes a fresh set for each attempt.
 VImage Load(const std::filesystem::path& file, bool native,
             const std::function<VOption*()>& options) {
+  RefuseDrawingContent(file);
   if (native) {
     VSource source = VSource::new_from_file(file.c_str());
     return VImage::new_from_source(source, "", options());
@@ -225,6 +231,7 @@ TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int fram
     const bool native = HasNativeLoader(file);
     TFrameHeader header =
         HeaderOf(Load(file, native, [frame] { return BaseOptions(frame); }), native);
+    RefuseDrawingMagickFormat(file, header.format);
     CheckFrame(file, native, header, frame);
     return header;
   } catch (const VError& e) {
@@ -239,12 +246,18 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     const bool native = HasNativeLoader(file);
     VImage image = Load(file, native, [frame] { return BaseOptions(frame); });
     TFrameHeader header = HeaderOf(image, native);
+    RefuseDrawingMagickFormat(file, header.format);
     CheckFrame(file, native, header, frame);
     const bool jpeg = header.format == "jpeg";
+    const bool webp = header.format == "webp";
     if (header.orientation >= 5) std::swap(min_width, min_height);  // to stored orientation
     const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;
-    const long long pixels = static_cast<long long>(CeilDiv(header.width, shrink)) *
-                             CeilDiv(header.height, shrink);
+    const double webp_scale =
+        webp ? WebpScale(header.width, header.height, min_width, min_height) : 1.0;
+    const long long pixels =
+        webp ? static_cast<long long>(header.width * webp_scale) *
+                   static_cast<long long>(header.height * webp_scale)
+             : static_cast<long long>(CeilDiv(header.width, shrink)) * CeilDiv(header.height, shrink);
     const std::string size_text =
         std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
     if (pixels > kMaxDecodedPixels) {
@@ -254,9 +267,10 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
       throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
                              " but holds far less data");
     }
-    const VImage loaded = Load(file, native, [frame, shrink] {
+    const VImage loaded = Load(file, native, [frame, shrink, webp_scale] {
       VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
       if (shrink > 1) options->set("shrink", shrink);
+      if (webp_scale < 1.0) options->set("scale", webp_scale);
       return options;
     });
     image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, min_width,
@@ -265,9 +279,12 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     TBitmapAssembler assembler({image.width(), image.height(), image.bands(), jpeg});
     // Strips are pulled top to bottom straight into the bitmap, so the picture is never
     // held twice.
+    const auto stop_loaded = KillWhenTimeIsUp(loaded);
+    const auto stop_image = KillWhenTimeIsUp(image);
     vips::VRegion region = image.region();
     constexpr int kStripRows = 16;
     for (int top = 0; top < image.height(); top += kStripRows) {
+      CheckPictureTime(file);
       const int rows = std::min(kStripRows, image.height() - top);
       region.prepare(0, top, image.width(), rows);
       assembler.AddRows(region.addr(0, top), region.stride(), rows);
@@ -279,6 +296,7 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     decoded.full_height = header.height;
     return decoded;
   } catch (const VError& e) {
+    CheckPictureTime(file);
     throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
   }
 }

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace velliro {
 namespace {
@@ -24,6 +27,35 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// ".NAME.xxxxxxxx.tmp", the names this class gives its temporary files.
+bool IsOurTemporaryName(const std::string& name) {
+  static const std::regex kPattern(R"(\..+\.[0-9a-f]{8}\.tmp)");
+  return std::regex_match(name, kPattern);
+}
+
+// Temporary files of ours that a killed save left in the folder more than a day ago.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  const auto now = std::chrono::system_clock::now();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!IsOurTemporaryName(name)) continue;
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (now - modified > std::chrono::hours(24)) ::unlink(it->path().c_str());
+  }
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  return folder.empty() ? "." : folder;
+}
+
 }  // namespace
 
 TPDFAtomicFile::TPDFAtomicFile(std::filesystem::path target)
@@ -33,8 +65,18 @@ TPDFAtomicFile::TPDFAtomicFile(std::filesystem::path target)
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
 
-  std::filesystem::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
+  const std::filesystem::path folder = FolderOf(target_);
+  RemoveStaleTemporaries(folder);
+  // Without a name until it is complete, so a killed save leaves nothing behind.
+  // It is named later through /proc, so only where /proc is there.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  }
+  if (fd_ >= 0) {
+    if (mode != 0666) ::fchmod(fd_, mode);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return;
+  }
   for (int attempt = 0;; ++attempt) {
     temporary_ = folder / ("." + target_.filename().string() + "." + RandomSuffix() + ".tmp");
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -48,6 +90,22 @@ TPDFAtomicFile::TPDFAtomicFile(std::filesystem::path target)
   }
   if (mode != 0666) ::fchmod(fd_, mode);
   setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+// Gives the nameless file its temporary name in the target's folder, now that it is complete.
+bool TPDFAtomicFile::LinkNameless() {
+  const std::filesystem::path folder = FolderOf(target_);
+  const std::string handle = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    temporary_ = folder / ("." + target_.filename().string() + "." + RandomSuffix() + ".tmp");
+    if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  temporary_.clear();
+  return false;
 }
 
 TPDFAtomicFile::~TPDFAtomicFile() {
@@ -115,15 +173,14 @@ void TPDFAtomicFile::ThrowIfWriteFailed() const {
 void TPDFAtomicFile::Commit() {
   if (!Flush()) Fail("Cannot write file", write_error_);
   if (::fsync(fd_) != 0) Fail("Cannot write file", errno);
+  if (temporary_.empty() && !LinkNameless()) Fail("Cannot create file", errno);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) Fail("Cannot write file", errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", errno);
   committed_ = true;
   // Make the rename itself durable; a failure here loses nothing already written.
-  std::filesystem::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -10,7 +10,9 @@ namespace velliro {
 
 class TPDFAtomicFile : public std::streambuf {
  public:
-  // Creates the temporary file in target's folder. Throws std::runtime_error
+  // Creates the temporary file in target's folder, without a name where the system
+  // allows it (it gets one once complete), and removes temporary files of ours there that
+  // are older than a day. Throws std::runtime_error
   // "Cannot create file \"<target>\". <system error>" when it cannot.
   explicit TPDFAtomicFile(std::filesystem::path target);
   // Removes the temporary file unless Commit succeeded.
@@ -20,6 +22,7 @@ class TPDFAtomicFile : public std::streambuf {
 
   // Flushes, syncs to disk and renames over the target. Throws on failure.
   void Commit();
+  // Empty while the temporary file has no name.
   const std::filesystem::path& TemporaryName() const { return temporary_; }
   // Throws the system's reason when a write has failed; does nothing otherwise.
   void ThrowIfWriteFailed() const;
@@ -33,6 +36,7 @@ class TPDFAtomicFile : public std::streambuf {
 
  private:
   bool Flush();
+  bool LinkNameless();
   [[noreturn]] void Fail(const char* what, int error) const;
 
   std::filesystem::path target_;

@@ -10,10 +10,13 @@
 
 #include "common/rounding.h"
 #include "common/unscramble_text.h"
+#include "imaging/decoded_frame.h"
 #include "imaging/picture_reader.h"
+#include "imaging/picture_time_limit.h"
 #include "layout/core/ordered_work_pool.h"
 #include "layout/core/page_grid.h"
 #include "layout/core/page_number.h"
+#include "layout/core/pixel_budget.h"
 #include "layout/core/prepare_cell.h"
 #include "pdf/pdf_builder.h"
 
@@ -57,8 +60,9 @@ void CheckSettings(const PageSettings& settings) {
 
 class ConversionJob {
  public:
-  ConversionJob(const PageSettings& settings, std::vector<ImageEntry> entries)
-      : settings_(settings), entries_(std::move(entries)) {
+  ConversionJob(const PageSettings& settings, std::vector<ImageEntry> entries,
+                double picture_timeout)
+      : settings_(settings), entries_(std::move(entries)), picture_timeout_(picture_timeout) {
     picture_size_mode_ = settings.mode == PageSizeMode::PictureSize;
     rows_ = picture_size_mode_ ? 1 : settings.rows;
     columns_ = picture_size_mode_ ? 1 : settings.columns;
@@ -70,21 +74,26 @@ class ConversionJob {
   int Columns() const { return columns_; }
   int Margin() const { return margin_; }
 
-  // Runs on a worker thread: touches only its own entry and the settings.
+  // Runs on a worker thread: touches only its own entry, the settings and the budget.
   PreparedPicture Prepare(int index) const {
     const ImageEntry& entry = entries_[static_cast<std::size_t>(index)];
+    const PictureTimeLimit time_limit(picture_timeout_);
     PreparedPicture prepared;
+    TPictureSize size{entry.width, entry.height};
     TPictureSize known_size;
-    if (picture_size_mode_) {
-      TPictureSize size{entry.width, entry.height};
-      if ((size.width <= 0 || size.height <= 0) && !entry.file.empty()) {
-        try {
-          size = ReadPictureSize(entry.file, entry.frame);
-          known_size = size;
-        } catch (const std::exception&) {
-          size = {};  // the picture itself will say why it cannot be read
-        }
+    if ((size.width <= 0 || size.height <= 0) && !entry.file.empty()) {
+      try {
+        size = ReadPictureSize(entry.file, entry.frame);
+        known_size = size;
+      } catch (const std::exception&) {
+        size = {};  // the picture itself will say why it cannot be read
       }
+    }
+    // Pictures are decoded at most at their full size; together they stay within the
+    // budget whatever the number of threads.
+    const PixelBudget::Lease lease(budget_, static_cast<long long>(std::max(size.width, 0)) *
+                                                std::max(size.height, 0));
+    if (picture_size_mode_) {
       prepared.page =
           PictureSizePage(size.width, size.height, entry.angle, settings_.scale, settings_.margin);
     } else {
@@ -106,6 +115,8 @@ class ConversionJob {
  private:
   const PageSettings& settings_;
   std::vector<ImageEntry> entries_;
+  double picture_timeout_;
+  mutable PixelBudget budget_{kMaxDecodedPixels};
   bool picture_size_mode_ = false;
   int rows_ = 1;
   int columns_ = 1;
@@ -123,7 +134,7 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
   entries.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) entries.push_back(reader.Entry(i));
 
-  ConversionJob job(settings, entries);
+  ConversionJob job(settings, entries, options.picture_timeout);
   const int per_page = job.PicturesPerPage();
   auto builder = std::make_unique<TPDFBuilder>();
   PageGrid grid(settings.quality);
@@ -147,6 +158,7 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
     OrderedWorkPool<PreparedPicture> pool(count, threads, 2 * threads,
                                           [&job](int i) { return job.Prepare(i); });
     int k = 0;
+    int unreadable = 0;
     for (int i = 0; i < count; ++i) {
       if (options.progress && !options.progress(i, count)) throw ConversionCancelled();
       PreparedPicture prepared = pool.Take(i);
@@ -164,6 +176,7 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
                                   "): " + prepared.error);
         }
         if (options.warning) options.warning(entry, prepared.error);
+        ++unreadable;
       }
       grid.PlaceCell(k, prepared.placed_width, prepared.placed_height);
       page_images[static_cast<std::size_t>(k)] = std::move(prepared.image);
@@ -175,6 +188,12 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
       }
     }
     if (k > 0) finish_page();
+    // Blank pages only would replace whatever the file held with nothing of use.
+    if (count > 0 && unreadable == count) {
+      throw NoReadablePicture(count == 1 ? "The picture could not be read."
+                                         : "None of the " + std::to_string(count) +
+                                               " pictures could be read.");
+    }
   }
 
   TPDFInfoTexts info;

@@ -23,6 +23,12 @@ class UnreadablePicture : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown when not one picture of the run could be read; nothing has been written then.
+class NoReadablePicture : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct ConversionOptions {
   // Called once per picture, in list order, before it goes into the document, with its
   // index and the entry count taken at the start. Return false to cancel the run.
@@ -37,9 +43,12 @@ struct ConversionOptions {
   // A picture that cannot be read fails the run (UnreadablePicture) instead of leaving
   // an empty cell.
   bool strict = false;
+  // Seconds a picture may take to be read before it is given up as unreadable; 0 = no limit.
+  double picture_timeout = 60.0;
 };
 
-// Writes the PDF for all entries (the count taken once at the start). On any failure
+// Writes the PDF for all entries (the count taken once at the start). A run with entries
+// none of which can be read fails with NoReadablePicture. On any failure
 // the exception reaches the caller and the output file is left as it was: the file is
 // replaced only once the new one is complete.
 void RunConversion(const ImageEntryReader& entries, const PageSettings& settings,

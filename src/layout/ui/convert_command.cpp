@@ -12,6 +12,7 @@
 #include "widgets/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "layout/core/conversion_run.h"
+#include "layout/core/output_guard.h"
 #include "layout/ui/background_priority.h"
 #include "layout/ui/image_list_access.h"
 #include "layout/ui/page_setting_controls.h"
@@ -23,6 +24,15 @@ namespace {
 
 QString Text(const MessageTexts& texts, const char* key) {
   return QString::fromStdString(texts.Text(key));
+}
+
+// The picture of the list that the chosen output file is, if any: writing over it would
+// destroy it.
+QString InputAtOutput(const ImageEntryVector& entries, const QString& fileName) {
+  std::vector<std::filesystem::path> files;
+  for (const ImageEntry& entry : entries.Entries()) files.push_back(entry.file);
+  const auto input = FindInputAtOutput(std::filesystem::path(fileName.toStdU16String()), files);
+  return input ? QString::fromStdU16String(input->u16string()) : QString();
 }
 
 }  // namespace
@@ -84,6 +94,13 @@ void ConvertCommand::BtnConvertClick() {
       dialogs_.AskSaveFileName(window_, Text(texts_, "MS_SaveAs"),
                                QStringLiteral("Adobe PDF (*.pdf)"), QStringLiteral("pdf"));
   if (fileName.isEmpty()) return;
+  if (const QString input = InputAtOutput(list_.Snapshot(), fileName); !input.isEmpty()) {
+    dialogs_.ShowMessage(window_, MessageIcon::Error, Text(texts_, "MS_Error"),
+                         QDir::toNativeSeparators(fileName) + QLatin1Char('\n') +
+                             QDir::toNativeSeparators(input) + QLatin1Char('\n') +
+                             Text(texts_, "MS_Tip5"));
+    return;
+  }
 
   // The run works on this snapshot, so the list may change meanwhile without harm.
   const ImageEntryVector snapshot = list_.Snapshot();
