@@ -27,6 +27,7 @@ constexpr const char* kScrambledCreator = "Wfmmjsp";
 // meaningful for the first entry of a page), its placed size and its encoded pixels.
 struct PreparedPicture {
   PageSize page;
+  int margin = 0;  // the page's single margin in points
   int placed_width = 0;
   int placed_height = 0;
   std::optional<TPDFEncodedImage> image;
@@ -68,7 +69,6 @@ class ConversionJob {
   int PicturesPerPage() const { return rows_ * columns_; }
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  int Margin() const { return margin_; }
 
   // Runs on a worker thread: touches only its own entry and the settings.
   PreparedPicture Prepare(int index) const {
@@ -87,11 +87,14 @@ class ConversionJob {
       }
       prepared.page =
           PictureSizePage(size.width, size.height, entry.angle, settings_.scale, settings_.margin);
+      prepared.margin =
+          PictureSizePageMargin(size.width, size.height, settings_.scale, settings_.margin);
     } else {
       prepared.page = {settings_.page_width, settings_.page_height};
+      prepared.margin = margin_;
     }
-    const int cell_width = Div(prepared.page.width - 2 * margin_, columns_);
-    const int cell_height = Div(prepared.page.height - 2 * margin_, rows_);
+    const int cell_width = Div(prepared.page.width - 2 * prepared.margin, columns_);
+    const int cell_height = Div(prepared.page.height - 2 * prepared.margin, rows_);
     PreparedCell cell = PrepareCell(entry.file, entry.frame, entry.angle, cell_width, cell_height,
                                     settings_.quality, known_size);
     prepared.error = std::move(cell.error);
@@ -154,7 +157,7 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
         k = 0;
         page = prepared.page;
         builder->NewPage(page.width, page.height);
-        grid.BuildGrid(page.width, page.height, job.Margin(), job.Rows(), job.Columns());
+        grid.BuildGrid(page.width, page.height, prepared.margin, job.Rows(), job.Columns());
       }
       if (!prepared.error.empty()) {
         const ImageEntry& entry = entries[static_cast<std::size_t>(i)];
