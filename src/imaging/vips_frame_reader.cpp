@@ -227,7 +227,7 @@ VImage AlphaToEightBits(const VImage& alpha, VipsInterpretation kind) {
       break;
     default: break;
   }
-  return alpha.linear(255.0 / max, 0.5).cast(VIPS_FORMAT_UCHAR);
+  return alpha.linear(255.0 / max, 0.0).cast(VIPS_FORMAT_UCHAR);  // the cast rounds
 }
 
 // Brings any decoded frame to 8-bit sRGB or grey, each with an optional alpha band. The
