@@ -56,8 +56,8 @@ class PsdInput {
 };
 
 // PackBits, as Photoshop compresses each row of each plane.
-void UnpackRow(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out,
-               std::size_t out_size, PsdInput& input) {
+void UnpackRow(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out, std::size_t out_size,
+               PsdInput& input) {
   std::size_t i = 0;
   std::size_t o = 0;
   while (o < out_size) {
@@ -160,9 +160,10 @@ std::optional<TPsdCmykImage> ReadPsdCmykImage(const std::filesystem::path& file,
         input.Read(row.data(), row.size());
       }
       // Photoshop stores CMYK as the paper left white: 0 is full ink.
-      std::uint8_t* out = image.samples.data() + (y * static_cast<std::size_t>(width) * 4 + plane) *
-                                                     bytes_per_sample;
-      for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, out += 4 * bytes_per_sample) {
+      std::uint8_t* out = image.samples.data() +
+                          (y * static_cast<std::size_t>(width) * 4 + plane) * bytes_per_sample;
+      for (std::size_t x = 0; x < static_cast<std::size_t>(width);
+           ++x, out += 4 * bytes_per_sample) {
         if (bits == 8) {
           out[0] = static_cast<std::uint8_t>(255 - row[x]);
         } else {

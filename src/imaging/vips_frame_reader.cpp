@@ -453,7 +453,8 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
                              " pixels but holds far less data");
     }
     const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;
-    const long long pixels = static_cast<long long>(header.width / shrink) * (header.height / shrink);
+    const long long pixels =
+        static_cast<long long>(header.width / shrink) * (header.height / shrink);
     VImage image;
     if (pixels > kMaxDecodedPixels) {
       image = LoadReduced(file, frame, opened, header, min_width, min_height);

@@ -97,7 +97,8 @@ std::vector<double> MeanRgb(const TPictureBitmap& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     for (int x = 0; x < bitmap.Width(); ++x) {
       const auto rgb = fixtures::Rgb(bitmap, x, y);
-      for (int c = 0; c < 3; ++c) sum[static_cast<std::size_t>(c)] += rgb[static_cast<std::size_t>(c)];
+      for (int c = 0; c < 3; ++c)
+        sum[static_cast<std::size_t>(c)] += rgb[static_cast<std::size_t>(c)];
     }
   }
   for (double& s : sum) s /= static_cast<double>(bitmap.Width()) * bitmap.Height();
@@ -112,11 +113,14 @@ std::vector<double> MeanRgb(const VImage& image) {
 
 TEST(PictureColour, AlphaSurvivesSixteenBitProfiles) {
   TempFolder dir;
-  // Opaque muted colours with a fully transparent 16 x 16 top-left corner, 16 bits deep.
+  // Opaque muted colours with a nearly transparent 16 x 16 top-left corner (alpha 5 of
+  // 255), 16 bits deep: clipping the alpha to 8 bits instead of scaling it would make the
+  // corner opaque.
   const VImage colour16 = MutedColours(64, 48).icc_transform(
       "srgb", VImage::option()->set("input_profile", "srgb")->set("depth", 16));
   const VImage corner = (VImage::xyz(64, 48)[0] < 16) & (VImage::xyz(64, 48)[1] < 16);
-  const VImage alpha16 = ((corner == 0) * 257.0).cast(VIPS_FORMAT_USHORT);
+  const VImage alpha16 =
+      (65535.0 - corner * ((65535.0 - 5 * 257) / 255.0)).cast(VIPS_FORMAT_USHORT);
   const VImage rgba16 = colour16.bandjoin(alpha16).copy(
       VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
   ASSERT_NE(rgba16.get_typeof(VIPS_META_ICC_NAME), 0u) << "the fixture carries a profile";
@@ -139,7 +143,7 @@ TEST(PictureColour, AlphaSurvivesSixteenBitProfiles) {
     SCOPED_TRACE(c.file);
     const TPictureBitmap b = ReadPicture(dir / c.file, {});
     ASSERT_TRUE(b.HasAlpha());
-    EXPECT_EQ(b.AlphaRow(5)[5], 0) << "transparent corner";
+    EXPECT_EQ(b.AlphaRow(5)[5], 5) << "nearly transparent corner";
     EXPECT_EQ(b.AlphaRow(30)[40], 255);
     const auto rgb = fixtures::Rgb(b, 40, 30);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb[i], c.opaque[i], 2) << "band " << i;
@@ -148,9 +152,9 @@ TEST(PictureColour, AlphaSurvivesSixteenBitProfiles) {
 
 TEST(PictureColour, GreyProfilesAreApplied) {
   TempFolder dir;
-  const VImage grey = WithProfile((VImage::black(32, 32) + 128).cast(VIPS_FORMAT_UCHAR),
-                                  LinearGreyProfile())
-                          .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+  const VImage grey =
+      WithProfile((VImage::black(32, 32) + 128).cast(VIPS_FORMAT_UCHAR), LinearGreyProfile())
+          .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
   grey.pngsave((dir / "grey.png").c_str());
   grey.jpegsave((dir / "grey.jpg").c_str(), VImage::option()->set("Q", 100));
   ASSERT_NE(VImage::new_from_file((dir / "grey.png").c_str()).get_typeof(VIPS_META_ICC_NAME), 0u);

@@ -3,12 +3,12 @@
 // a picture over the decode cap.
 #include <gtest/gtest.h>
 #include <tiffio.h>
-#include <vips/vips8>
 
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+#include <vips/vips8>
 
 #include "imaging/decoded_frame.h"
 #include "layout/core/conversion_run.h"
@@ -21,7 +21,7 @@ using namespace layout_test;
 using vips::VImage;
 
 std::map<std::string, std::string> Convert(const ImageEntryVector& entries,
-                                       const PageSettings& settings, const fs::path& pdf) {
+                                           const PageSettings& settings, const fs::path& pdf) {
   std::map<std::string, std::string> warnings;
   ConversionOptions options;
   options.threads = 1;
@@ -79,17 +79,18 @@ TEST(RealPictures, ThinAndTinyPicturesAreAlwaysPlaced) {
   }
 }
 
-TEST(RealPictures, TransparentCornerOfASixteenBitPictureWithAProfileIsWhite) {
+TEST(RealPictures, NearlyTransparentCornerOfASixteenBitPictureWithAProfileIsWhite) {
   const fs::path dir = FreshDir("alpha16");
   WritePicture(dir / "quadrants.png", 64, 48, Fill::Quadrants);
-  const VImage colour16 = VImage::new_from_file((dir / "quadrants.png").c_str())
-                              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
-                              .icc_transform("srgb", VImage::option()
-                                                         ->set("input_profile", "srgb")
-                                                         ->set("depth", 16));
+  const VImage colour16 =
+      VImage::new_from_file((dir / "quadrants.png").c_str())
+          .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+          .icc_transform("srgb", VImage::option()->set("input_profile", "srgb")->set("depth", 16));
   const VImage xy = VImage::xyz(64, 48);
   const VImage corner = (xy[0] < 16) & (xy[1] < 16);
-  const VImage alpha16 = ((corner == 0) * 257.0).cast(VIPS_FORMAT_USHORT);
+  // Nearly transparent (5 of 255): only a scaled alpha keeps it so.
+  const VImage alpha16 =
+      (65535.0 - corner * ((65535.0 - 5 * 257) / 255.0)).cast(VIPS_FORMAT_USHORT);
   colour16.bandjoin(alpha16)
       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
       .pngsave((dir / "rgba16.png").c_str());
@@ -103,7 +104,11 @@ TEST(RealPictures, TransparentCornerOfASixteenBitPictureWithAProfileIsWhite) {
     SCOPED_TRACE(tool);
     const Raster page = RenderPage(dir / "out.pdf", 1, tool);
     ASSERT_EQ(page.width, 64);
-    EXPECT_EQ(page.Pixel(5, 5), 0xFFFFFFu) << "the transparent corner shows the paper";
+    const std::uint32_t corner_pixel = page.Pixel(5, 5);  // over red
+    for (int shift : {16, 8, 0}) {
+      EXPECT_GE((corner_pixel >> shift) & 0xFF, 248u)
+          << "the corner shows the paper: " << std::hex << corner_pixel;
+    }
     EXPECT_EQ(page.Pixel(40, 10), 0x00FF00u);
     EXPECT_EQ(page.Pixel(10, 40), 0x0000FFu);
   }

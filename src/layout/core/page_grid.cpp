@@ -133,7 +133,9 @@ std::vector<std::pair<int, const PageCell*>> PageGrid::PlacedCells() const {
   for (int i = 0; i < Rows(); ++i) {
     for (int j = 0; j < columns; ++j) {
       const PageCell& cell = cells_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-      if (cell.placed_width > 0 && cell.placed_height > 0) placed.emplace_back(i * columns + j, &cell);
+      if (cell.placed_width > 0 && cell.placed_height > 0) {
+        placed.emplace_back(i * columns + j, &cell);
+      }
     }
   }
   return placed;
