@@ -96,9 +96,20 @@ std::string MagickFormatHint(const std::filesystem::path& file) {
   return {};
 }
 
-bool HasNativeLoader(const std::filesystem::path& file) {
+// libvips' own loader for the file's content ("tiffload_source", ...); empty if none.
+std::string NativeLoader(const std::filesystem::path& file) {
   VSource source = VSource::new_from_file(file.c_str());
-  return vips_foreign_find_load_source(source.get_source()) != nullptr;
+  const char* name = vips_foreign_find_load_source(source.get_source());
+  return name ? name : "";
+}
+
+// Raster formats whose native loader refuses some valid variants that ImageMagick reads
+// (64-bit float TIFF, for one). Vector and document loaders are never retried.
+bool MagickMayReadWhatFailed(const std::string& loader) {
+  for (const char* raster : {"tiffload", "pngload", "jpegload", "webpload", "gifload"}) {
+    if (loader.rfind(raster, 0) == 0) return true;
+  }
+  return false;
 }
 
 // Options shared by every load; a fresh set is needed per call since a call consumes it.
@@ -132,12 +143,13 @@ struct OpenedFrame {
 // A file libvips recognises but whose loader fails (a 64-bit float TIFF, say) gets a
 // second try through ImageMagick; when that fails too the native loader's reason stands.
 OpenedFrame Open(const std::filesystem::path& file, int frame) {
-  const bool native = HasNativeLoader(file);
+  const std::string loader = NativeLoader(file);
   auto options = [frame] { return BaseOptions(frame); };
-  if (!native) return {Load(file, false, options), false};
+  if (loader.empty()) return {Load(file, false, options), false};
   try {
     return {Load(file, true, options), true};
   } catch (const VError& first) {
+    if (!MagickMayReadWhatFailed(loader)) throw;
     const std::string reason = first.what();
     try {
       ForgetEarlierErrors();

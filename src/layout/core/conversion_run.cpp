@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,7 +102,14 @@ class ConversionJob {
     prepared.placed_width = cell.width;
     prepared.placed_height = cell.height;
     if (cell.width > 0 && !cell.bitmap.IsEmpty()) {
-      prepared.image.emplace(TPDFBuilder::EncodeImage(cell.bitmap, settings_.compression));
+      try {
+        prepared.image.emplace(TPDFBuilder::EncodeImage(cell.bitmap, settings_.compression));
+      } catch (const std::bad_alloc&) {
+        // Too big for the memory left is this picture's fault; a full disk is not, and
+        // still ends the run.
+        prepared.error = "Not enough memory to store the picture.";
+        prepared.placed_width = prepared.placed_height = 0;
+      }
     }
     return prepared;
   }
