@@ -96,7 +96,8 @@ std::string MagickFormatHint(const std::filesystem::path& file) {
   return {};
 }
 
-// libvips' own loader for the file's content ("tiffload_source", ...); empty if none.
+// libvips' own loader for the file's content ("VipsForeignLoadTiffSource", ...); empty
+// if none.
 std::string NativeLoader(const std::filesystem::path& file) {
   VSource source = VSource::new_from_file(file.c_str());
   const char* name = vips_foreign_find_load_source(source.get_source());
@@ -106,8 +107,8 @@ std::string NativeLoader(const std::filesystem::path& file) {
 // Raster formats whose native loader refuses some valid variants that ImageMagick reads
 // (64-bit float TIFF, for one). Vector and document loaders are never retried.
 bool MagickMayReadWhatFailed(const std::string& loader) {
-  for (const char* raster : {"tiffload", "pngload", "jpegload", "webpload", "gifload"}) {
-    if (loader.rfind(raster, 0) == 0) return true;
+  for (const char* raster : {"Tiff", "Png", "Jpeg", "Webp", "Gif"}) {
+    if (loader.rfind(std::string("VipsForeignLoad") + raster, 0) == 0) return true;
   }
   return false;
 }
