@@ -24,6 +24,9 @@ void CheckReadable(const std::filesystem::path& file, int frame) {
   if (!std::filesystem::is_regular_file(status)) {
     throw PictureReadError("\"" + file.string() + "\" is not a file");
   }
+  if (std::filesystem::file_size(file, error) == 0 && !error) {
+    throw PictureReadError("Cannot read picture \"" + file.string() + "\": the file is empty");
+  }
   if (frame < 0) {
     throw PictureReadError("Picture \"" + file.string() + "\" has no frame " +
                            std::to_string(frame));

@@ -156,12 +156,13 @@ TEST(ConversionRunTest, PictureSizeModeGivesEachPictureItsOwnPage) {
   EXPECT_EQ(pages[0].height, 357);
   ASSERT_EQ(pages[0].images.size(), 1u);
   ExpectPlaced(pages[0].images[0], 200, 300, {28, 28, 200, 300}, "turned picture");
-  // 20000 + 57 by 300 + 57 is too long: scaled to 14400 by Round(357 * 14400 / 20057),
-  // and the picture shrinks into the 14344 x 200 that is left inside the margins.
+  // 20000 + 57 by 300 + 57 is too long: scaled to 14400 by Round(357 * 14400 / 20057).
+  // The margin shrinks with the page (28 -> 20), so the picture fills the 14360 x 216
+  // inside it as it would have filled the full-size page, with no white bands.
   EXPECT_EQ(pages[1].width, 14400);
   EXPECT_EQ(pages[1].height, 256);
   ASSERT_EQ(pages[1].images.size(), 1u);
-  ExpectPlaced(pages[1].images[0], 20000, 300, {533, 28, 13333, 200}, "limited page");
+  ExpectPlaced(pages[1].images[0], 20000, 300, {20, 20, 14360, 215}, "limited page");
   EXPECT_EQ(pages[2].width, 100 + 57);
   EXPECT_EQ(pages[2].height, 80 + 57);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@ constexpr const char* kScrambledCreator = "Wfmmjsp";
 // meaningful for the first entry of a page), its placed size and its encoded pixels.
 struct PreparedPicture {
   PageSize page;
+  int margin = 0;  // the page's single margin in points
   int placed_width = 0;
   int placed_height = 0;
   std::optional<TPDFEncodedImage> image;
@@ -72,7 +74,6 @@ class ConversionJob {
   int PicturesPerPage() const { return rows_ * columns_; }
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  int Margin() const { return margin_; }
 
   // Runs on a worker thread: touches only its own entry, the settings and the budget.
   PreparedPicture Prepare(int index) const {
@@ -96,18 +97,28 @@ class ConversionJob {
     if (picture_size_mode_) {
       prepared.page =
           PictureSizePage(size.width, size.height, entry.angle, settings_.scale, settings_.margin);
+      prepared.margin =
+          PictureSizePageMargin(size.width, size.height, settings_.scale, settings_.margin);
     } else {
       prepared.page = {settings_.page_width, settings_.page_height};
+      prepared.margin = margin_;
     }
-    const int cell_width = Div(prepared.page.width - 2 * margin_, columns_);
-    const int cell_height = Div(prepared.page.height - 2 * margin_, rows_);
+    const int cell_width = Div(prepared.page.width - 2 * prepared.margin, columns_);
+    const int cell_height = Div(prepared.page.height - 2 * prepared.margin, rows_);
     PreparedCell cell = PrepareCell(entry.file, entry.frame, entry.angle, cell_width, cell_height,
                                     settings_.quality, known_size);
     prepared.error = std::move(cell.error);
     prepared.placed_width = cell.width;
     prepared.placed_height = cell.height;
     if (cell.width > 0 && !cell.bitmap.IsEmpty()) {
-      prepared.image.emplace(TPDFBuilder::EncodeImage(cell.bitmap, settings_.compression));
+      try {
+        prepared.image.emplace(TPDFBuilder::EncodeImage(cell.bitmap, settings_.compression));
+      } catch (const std::bad_alloc&) {
+        // Too big for the memory left is this picture's fault; a full disk is not, and
+        // still ends the run.
+        prepared.error = "Not enough memory to store the picture.";
+        prepared.placed_width = prepared.placed_height = 0;
+      }
     }
     return prepared;
   }
@@ -166,7 +177,7 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
         k = 0;
         page = prepared.page;
         builder->NewPage(page.width, page.height);
-        grid.BuildGrid(page.width, page.height, job.Margin(), job.Rows(), job.Columns());
+        grid.BuildGrid(page.width, page.height, prepared.margin, job.Rows(), job.Columns());
       }
       if (!prepared.error.empty()) {
         const ImageEntry& entry = entries[static_cast<std::size_t>(i)];
