@@ -15,7 +15,8 @@ std::uint32_t Get32(const std::uint8_t* p, bool little) {
                 : static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1] << 16 | p[2] << 8 | p[3]);
 }
 
-// The Orientation entry of IFD0 in an Exif segment's TIFF block; 1 when there is none.
+}  // namespace
+
 int ExifOrientation(const std::uint8_t* tiff, std::size_t size) {
   if (size < 8) return 1;
   const bool little = tiff[0] == 'I' && tiff[1] == 'I';
@@ -34,8 +35,6 @@ int ExifOrientation(const std::uint8_t* tiff, std::size_t size) {
   }
   return 1;
 }
-
-}  // namespace
 
 std::optional<TJpegFileInfo> InspectJpeg(const std::uint8_t* data, std::size_t size) {
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return std::nullopt;

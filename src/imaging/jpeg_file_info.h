@@ -26,4 +26,7 @@ struct TJpegFileInfo {
 // height set later by a DNL marker, a missing scan or a missing end.
 std::optional<TJpegFileInfo> InspectJpeg(const std::uint8_t* data, std::size_t size);
 
+// The Orientation entry of IFD0 in the TIFF block of Exif data; 1 when there is none.
+int ExifOrientation(const std::uint8_t* tiff, std::size_t size);
+
 }  // namespace velliro
