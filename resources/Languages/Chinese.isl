@@ -17,6 +17,7 @@ MS_Tip7=选择的图片将被删除，确定吗？
 MS_Tip8=边距过大，请修改。
 MS_Custom=自定义
 MS_FirstPic=图片尺寸
+MS_Pages=PDF 将有 %1 页。
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=质量:
 LabelPos.Caption=在纸张中的位置:
 LabelMerge.Caption=拼图:
 Labelcompress.Caption=压缩:
+LabelKeep.Caption=尽可能保留原始图片数据
 LabelTitle.Caption=标题:
 LabelAuthor.Caption=作者:
 LabelSubject.Caption=主题:

@@ -17,6 +17,7 @@ MS_Tip7=The selected pictures will be removed. Are you sure?
 MS_Tip8=The margin is too large; please change it.
 MS_Custom=Custom
 MS_FirstPic=Picture size
+MS_Pages=PDF pages: %1.
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=Quality:
 LabelPos.Caption=Position on page:
 LabelMerge.Caption=Pictures per page:
 Labelcompress.Caption=Compression:
+LabelKeep.Caption=Keep original picture data when possible
 LabelTitle.Caption=Title:
 LabelAuthor.Caption=Author:
 LabelSubject.Caption=Subject:

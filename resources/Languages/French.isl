@@ -17,6 +17,7 @@ MS_Tip7=Les images sélectionnées seront retirées. Êtes-vous sûr ?
 MS_Tip8=La marge est trop grande ; veuillez la modifier.
 MS_Custom=Personnalisé
 MS_FirstPic=Taille de l'image
+MS_Pages=Pages du PDF : %1.
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=Qualité :
 LabelPos.Caption=Position sur la page :
 LabelMerge.Caption=Images par page :
 Labelcompress.Caption=Compression :
+LabelKeep.Caption=Garder les données d'origine si possible
 LabelTitle.Caption=Titre :
 LabelAuthor.Caption=Auteur :
 LabelSubject.Caption=Sujet :

@@ -17,6 +17,7 @@ MS_Tip7=Die ausgewählten Bilder werden entfernt. Sind Sie sicher?
 MS_Tip8=Der Rand ist zu groß; bitte ändern Sie ihn.
 MS_Custom=Benutzerdefiniert
 MS_FirstPic=Bildgröße
+MS_Pages=PDF-Seiten: %1.
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=Qualität:
 LabelPos.Caption=Lage auf der Seite:
 LabelMerge.Caption=Bilder je Seite:
 Labelcompress.Caption=Kompression:
+LabelKeep.Caption=Originalbilddaten wenn möglich behalten
 LabelTitle.Caption=Titel:
 LabelAuthor.Caption=Autor:
 LabelSubject.Caption=Thema:

@@ -74,6 +74,16 @@ TEST(ContainerOrientation, HeifAvifAndJpegXlComeOutUpright) {
   EXPECT_EQ(ContainerOrientation(turned_heic, 0), 1);
   EXPECT_EQ(ContainerOrientation(jxl, 0), 1);
   EXPECT_EQ(ContainerOrientation(jpeg, 0), std::nullopt) << "other formats keep their own";
+
+  // Cut files never make it read outside what it holds, and give a valid orientation.
+  const std::string whole = fixtures::ReadBytes(heic);
+  const auto cut = dir / "cut.heic";
+  for (std::size_t n = 12; n < whole.size(); n += 7) {
+    fixtures::WriteBytes(cut, whole.substr(0, n));
+    const auto orientation = ContainerOrientation(cut, 0);
+    ASSERT_TRUE(orientation);
+    EXPECT_TRUE(*orientation >= 1 && *orientation <= 8);
+  }
 }
 
 }  // namespace
