@@ -24,6 +24,7 @@ constexpr KnownOption kOptions[] = {
     {"--position", OptionKind::Value},  {"--tiling", OptionKind::Value},
     {"--page-numbers", OptionKind::Flag}, {"--compression", OptionKind::Value},
     {"--quality", OptionKind::Value},   {"--rotate", OptionKind::Value},
+    {"--keep-original", OptionKind::Flag},
     {"--title", OptionKind::Value},     {"--author", OptionKind::Value},
     {"--subject", OptionKind::Value},   {"--keywords", OptionKind::Value},
     {"--threads", OptionKind::Value},   {"--strict", OptionKind::Flag},
@@ -90,6 +91,8 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
     s.page_numbers = true;
   } else if (name == "--compression") {
     s.compression = ParseCompressionValue(name, value);
+  } else if (name == "--keep-original") {
+    s.keep_original = true;
   } else if (name == "--quality") {
     s.quality = ParseIntegerValue(name, value, 0, 100, true);
   } else if (name == "--rotate") {
@@ -239,8 +242,10 @@ Layout:
   --page-numbers      number the pages
   --rotate DEG        turn every picture by 90, 180 or 270 degrees counter-clockwise
 Storage:
-  --compression C     none, rle, g4, g3, jpeg or lzw (default jpeg)
+  --compression C     none, rle, g4, g3, jpeg, lzw or flate (default jpeg)
   --quality PCT       share of the surplus pixels kept, 0..100 (default 20)
+  --keep-original     embed JPEG data (with jpeg) or fax data of bilevel TIFFs (with
+                      g4, g3) as it is when the picture keeps its own pixel size
 Document information (UTF-8):
   --title T, --author A, --subject S, --keywords K
 Run:

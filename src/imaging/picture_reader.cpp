@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "imaging/container_orientation.h"
 #include "imaging/format_table.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
@@ -42,7 +43,10 @@ TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& param
     }
   }
   if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
-  return DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+  TDecodedFrame decoded =
+      DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+  if (const auto left = ContainerOrientation(file, params.frame)) decoded.orientation = *left;
+  return decoded;
 }
 
 TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
@@ -55,7 +59,10 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
     }
   }
   const std::optional<TFrameHeader> scan = ReadBilevelTiffHeader(file, frame);
-  const TFrameHeader header = scan ? *scan : ReadFrameHeaderWithVips(file, frame);
+  TFrameHeader header = scan ? *scan : ReadFrameHeaderWithVips(file, frame);
+  if (!scan) {
+    if (const auto left = ContainerOrientation(file, frame)) header.orientation = *left;
+  }
   if (header.orientation >= 5) return {header.height, header.width};
   return {header.width, header.height};
 }

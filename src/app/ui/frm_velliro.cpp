@@ -21,6 +21,7 @@
 #include "widgets/dialog_seam.h"
 #include "widgets/skinned_window.h"
 #include "widgets/skin_button.h"
+#include "common/replace_all.h"
 #include "i18n/core/language_index.h"
 #include "i18n/ui/language_switcher.h"
 #include "imagelist/image_adding.h"
@@ -95,6 +96,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   pw.SpinEditMargin = SpinEditMargin;
   pw.CheckBoxNum = CheckBoxNum;
   pw.ComboBoxCop = ComboBoxCop;
+  pw.CheckBoxKeep = CheckBoxKeep;
   pw.SpinEditQuality = SpinEditQuality;
   pw.LabelPos = LabelPos;
   pw.ComboBoxPos = ComboBoxPos;
@@ -116,6 +118,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   cw.SpinEditHeight = SpinEditHeight;
   cw.switched = QList<QWidget*>{BtnOpenFiles,    BtnOpenFolder,  BtnConvert,    ComboBoxSize,
                                 SpinEditScale,   SpinEditMargin, CheckBoxNum,   ComboBoxCop,
+                                CheckBoxKeep,
                                 SpinEditQuality, ComboBoxPos,    ComboBoxMerge, BtnPrev,
                                 EditTitle,       EditAuthor,     EditSubject,   EditKeywords};
   convert_ = new ConvertCommand(this, cw, *pageControls_, *imageList_, messages_, dialogs_, this);
@@ -145,6 +148,15 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   parts.LabelInfo = LabelInfo;
   parts.update_picture_size_fields = [this] { pageControls_->UpdatePictureSizeFields(); };
   parts.refresh_layout_preview = [this] { pageControls_->RefreshLayoutPreview(); };
+  parts.page_count_text = [this] {
+    const int count = imageList_->Count();
+    if (count <= 0) return QString();
+    const PageSettings settings = pageControls_->ReadPageSettings();
+    const int per_page = std::max(1, settings.rows * settings.columns);
+    const std::string text = ReplaceAll(messages_.Text("MS_Pages"), "%1",
+                                        std::to_string((count + per_page - 1) / per_page));
+    return QString::fromStdString(text);
+  };
   parts.show_preview = [this](const QString& caption, const QString& path, int frame) {
     ShowPicturePreview(caption, path, frame, languages_->Language());
   };
@@ -164,6 +176,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   });
   connect(BtnPrev, &QAbstractButton::clicked, this, &TFrmVelliro::BtnPrevClick);
   pageControls_->SetLayoutPreviewRefresh([this] {
+    UpdateListInfo();  // the page count follows the size and tiling settings
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
   });
 
@@ -173,6 +186,8 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
 TFrmVelliro::~TFrmVelliro() {
   // A run still going must not outlive the controls it reports to.
   convert_->CancelAndWait();
+  // Controls deleted below still report changes; the list and its count line are gone.
+  pageControls_->SetLayoutPreviewRefresh(nullptr);
 }
 
 void TFrmVelliro::FormCreate() {

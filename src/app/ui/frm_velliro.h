@@ -149,6 +149,8 @@ class TFrmVelliro : public QWidget {
   QComboBox* ComboBoxMerge = nullptr;
   QLabel* Labelcompress = nullptr;
   QComboBox* ComboBoxCop = nullptr;
+  QCheckBox* CheckBoxKeep = nullptr;
+  QLabel* LabelKeep = nullptr;
   QLineEdit* EditTitle = nullptr;
   QLineEdit* EditAuthor = nullptr;
   QLineEdit* EditSubject = nullptr;

@@ -171,6 +171,9 @@ void TFrmVelliro::CreateSettingsColumn() {
   for (QComboBox* box : {ComboBoxPos, ComboBoxMerge, ComboBoxCop}) {
     box->view()->setMinimumWidth(170);
   }
+  CheckBoxKeep = Make<QCheckBox>(this, "CheckBoxKeep", QRect(x, 344, 18, 18));
+  LabelKeep = label("LabelKeep", QRect(x + 20, 345, kColumnWidth - 20, 16),
+                    QStringLiteral("尽可能保留原始图片数据"));
 
   struct Info {
     const char* label;
@@ -183,11 +186,11 @@ void TFrmVelliro::CreateSettingsColumn() {
       {"LabelAuthor", "EditAuthor", QStringLiteral("作者:"), &EditAuthor},
       {"LabelSubject", "EditSubject", QStringLiteral("主题:"), &EditSubject},
       {"LabelKeywords", "EditKeywords", QStringLiteral("关键词:"), &EditKeywords}};
-  int y = 352;
+  int y = 366;
   for (const Info& info : infos) {
     label(info.label, QRect(x, y + 4, 54, 16), info.text);
     *info.field = Make<QLineEdit>(this, info.edit, QRect(x + 56, y, kColumnWidth - 56, kRow));
-    y += 26;
+    y += 23;
   }
 
   BtnPrev = Make<QToolButton>(this, "BtnPrev", QRect(right - 96, 458, 96, 22));

@@ -14,6 +14,7 @@
 #include "imaging/decoded_frame.h"
 #include "imaging/picture_reader.h"
 #include "imaging/picture_time_limit.h"
+#include "layout/core/keep_original.h"
 #include "layout/core/ordered_work_pool.h"
 #include "layout/core/page_grid.h"
 #include "layout/core/page_number.h"
@@ -50,7 +51,7 @@ void CheckSettings(const PageSettings& settings) {
   require(settings.rows >= 1 && settings.columns >= 1, "Rows and columns must be at least 1.");
   require(settings.position >= 0 && settings.position <= 8, "The position must be 0 to 8.");
   require(settings.quality >= 0 && settings.quality <= 100, "The quality must be 0 to 100.");
-  require(settings.compression <= 5, "Unknown compression code.");
+  require(settings.compression <= 6, "Unknown compression code.");
   require(settings.margin >= 0.0, "The margin must not be negative.");
   if (settings.mode == PageSizeMode::PictureSize) {
     require(settings.scale >= 1 && settings.scale <= 100, "The scale must be 1 to 100.");
@@ -105,6 +106,15 @@ class ConversionJob {
     }
     const int cell_width = Div(prepared.page.width - 2 * prepared.margin, columns_);
     const int cell_height = Div(prepared.page.height - 2 * prepared.margin, rows_);
+    if (settings_.keep_original) {
+      if (auto kept = KeepOriginalData(entry.file, entry.frame, entry.angle, cell_width,
+                                       cell_height, settings_.quality, settings_.compression)) {
+        prepared.placed_width = kept->width;
+        prepared.placed_height = kept->height;
+        prepared.image.emplace(std::move(kept->image));
+        return prepared;
+      }
+    }
     PreparedCell cell = PrepareCell(entry.file, entry.frame, entry.angle, cell_width, cell_height,
                                     settings_.quality, known_size);
     prepared.error = std::move(cell.error);
