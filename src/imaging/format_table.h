@@ -1,15 +1,67 @@
 // The picture formats the program takes, by file name extension.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace velliro {
+
+// Which library decodes a format. Everything but camera raw goes to libvips (whose
+// ImageMagick fallback covers the rarer formats); a camera raw that LibRaw refuses gets
+// libvips as a second try, since some raw names hold plain TIFF or JPEG data.
+enum class PictureDecoder { Vips, CameraRaw };
+
+struct PictureFormat {
+  const char* name;
+  const char* extensions;  // lower case, without dots, one space between them
+  PictureDecoder decoder;
+};
+
+// One row per format. The extensions decide what the list takes from dialogs, folders,
+// drops and the command line, and the open dialog's filter lists them in this order.
+inline constexpr auto PictureFormatTable = std::to_array<PictureFormat>({
+    {"TIFF", "tiff tif", PictureDecoder::Vips},
+    {"Fax", "fax g3n g3f", PictureDecoder::Vips},
+    {"Xerox TIFF", "xif", PictureDecoder::Vips},
+    {"GIF", "gif", PictureDecoder::Vips},
+    {"JPEG", "jpeg jpg jpe jif jfif", PictureDecoder::Vips},
+    {"PCX", "pcx", PictureDecoder::Vips},
+    {"Windows bitmap", "bmp dib rle", PictureDecoder::Vips},
+    {"Windows icon and cursor", "ico cur", PictureDecoder::Vips},
+    {"PNG", "png", PictureDecoder::Vips},
+    {"DICOM", "dicom dcm dic v2", PictureDecoder::Vips},
+    {"Windows metafile", "wmf emf", PictureDecoder::Vips},
+    {"Targa", "targa tga vda icb vst", PictureDecoder::Vips},
+    {"Alias PIX", "pix", PictureDecoder::Vips},
+    {"Portable anymap", "pxm ppm pgm pbm", PictureDecoder::Vips},
+    {"Wireless bitmap", "wbmp", PictureDecoder::Vips},
+    {"JPEG 2000", "jp2 j2k jpc j2c", PictureDecoder::Vips},
+    {"Multi-page PCX", "dcx", PictureDecoder::Vips},
+    {"Photoshop", "psd psb", PictureDecoder::Vips},
+    {"ImageEn", "iev all ien lyr", PictureDecoder::Vips},
+    {"JPEG XR", "wdp hdp jxr", PictureDecoder::Vips},
+    {"DirectDraw surface", "dds", PictureDecoder::Vips},
+    {"HEIF", "heic heif heics avcs heifs", PictureDecoder::Vips},
+    {"WebP", "webp", PictureDecoder::Vips},
+    {"Camera raw",
+     "crw cr2 cr3 dng nef raw raf x3f orf srf mrw dcr bay pef sr2 arw kdc mef 3fr k25 erf "
+     "cam cs1 dc2 dcs fff mdc mos nrw ptx pxn rdc rw2 rwl iiq srw",
+     PictureDecoder::CameraRaw},
+});
+
+// The extensions of one format, in its row's order.
+std::vector<std::string_view> FormatExtensions(const PictureFormat& format);
+
+// The row whose extensions hold the name's extension (any case); nullptr for none.
+const PictureFormat* FindPictureFormat(const std::filesystem::path& name);
 
 // Judges by the extension alone (any case); opens nothing. Names without an extension,
 // PDF, PostScript, SVG and video names are refused.
 bool IsPictureFile(const std::filesystem::path& name);
 
-// Whether the extension is one of the camera raw formats, which LibRaw decodes.
+// Whether the extension is one of the formats LibRaw decodes.
 bool IsCameraRawFile(const std::filesystem::path& name);
 
 // Frames the file holds as the program counts them, judged by the format found in its

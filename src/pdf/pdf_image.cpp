@@ -63,14 +63,13 @@ void RgbRow(const TPictureBitmap& bitmap, int y, std::uint8_t* out) {
 }
 
 std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
-                                                std::uint8_t compression) {
-  if (compression == kCompressionJPEG) compression = kCompressionG3TwoD;
+                                                Compression compression) {
   std::unique_ptr<TPDFStreamObject> stream;
   switch (compression) {
-    case kCompressionNone:
+    case Compression::None:
       stream = std::make_unique<TPDFStreamObject>(PackedRows(bitmap));
       break;
-    case kCompressionRunLength: {
+    case Compression::RunLength: {
       const std::vector<std::uint8_t> rows = PackedRows(bitmap);
       std::vector<std::uint8_t> coded(RunLengthBound(rows.size()));
       coded.resize(RunLengthEncode(rows.data(), rows.size(), coded.data()));
@@ -80,9 +79,10 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       stream->Dictionary().Add("Filter", std::move(filter));
       break;
     }
-    case kCompressionG4:
-    case kCompressionG3TwoD: {
-      const bool g4 = compression == kCompressionG4;
+    case Compression::G4:
+    case Compression::G3TwoD:
+    case Compression::JPEG: {  // JPEG is for colour; black and white takes G3 instead
+      const bool g4 = compression == Compression::G4;
       CCITTCoderState state;
       const auto encode = g4 ? CCITTEncodeRowG4 : CCITTEncodeRowG3TwoD;
       for (int y = 0; y < bitmap.Height(); ++y) encode(bitmap.Row(y), bitmap.Width(), state);
@@ -92,7 +92,7 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       stream->Dictionary().Add("DecodeParms", CCITTParameters(g4 ? -1 : 1, bitmap));
       break;
     }
-    case kCompressionLZW: {
+    case Compression::LZW: {
       std::vector<std::uint8_t> coded;
       LZWEncoderStatePtr state;
       for (int y = 0; y < bitmap.Height(); ++y) {
@@ -110,10 +110,10 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
 }
 
 std::unique_ptr<TPDFStreamObject> ColourStream(const TPictureBitmap& bitmap,
-                                               std::uint8_t compression) {
+                                               Compression compression) {
   const std::size_t row_bytes = bitmap.RowBytes();
   std::unique_ptr<TPDFStreamObject> stream;
-  if (compression == kCompressionLZW) {
+  if (compression == Compression::LZW) {
     std::vector<std::uint8_t> coded;
     std::vector<std::uint8_t> scratch(row_bytes);
     LZWEncoderStatePtr state;
@@ -124,7 +124,7 @@ std::unique_ptr<TPDFStreamObject> ColourStream(const TPictureBitmap& bitmap,
     LZWEncode(nullptr, 0, coded, state);
     stream = std::make_unique<TPDFStreamObject>(std::move(coded));
     stream->Dictionary().Add("Filter", MakeName("LZWDecode"));
-  } else if (compression == kCompressionJPEG) {
+  } else if (compression == Compression::JPEG) {
     stream = std::make_unique<TPDFStreamObject>(EncodeJPEG(bitmap, kJPEGQuality));
     stream->Dictionary().Add("Filter", MakeName("DCTDecode"));
   } else {
@@ -169,10 +169,11 @@ void ResolveBox(int& width, int& height, int bitmap_width, int bitmap_height) {
 }  // namespace
 
 TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap,
-                                          std::uint8_t compression) {
+                                          Compression compression) {
   if (bitmap.IsEmpty()) throw std::invalid_argument("A picture without pixels cannot be placed");
-  if (compression > kCompressionLZW) {
-    throw std::invalid_argument("Unknown compression code " + FormatInteger(compression));
+  if (!IsKnownCompression(compression)) {
+    throw std::invalid_argument("Unknown compression code " +
+                                FormatInteger(CompressionCode(compression)));
   }
   TPDFEncodedImage encoded;
   encoded.width = bitmap.Width();
@@ -225,7 +226,7 @@ void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y,
 
 void TPDFBuilder::AddImage(int width, int height, double x, double y,
                            const TPictureBitmap& bitmap, double angle, double opacity,
-                           std::uint8_t compression) {
+                           Compression compression) {
   AddEncodedImage(width, height, x, y, EncodeImage(bitmap, compression), angle, opacity);
 }
 

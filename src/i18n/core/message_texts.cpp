@@ -3,8 +3,9 @@
 #include "app/core/ini_file.h"
 
 namespace velliro {
+namespace {
 
-const std::array<MessageDefault, 17> kMessageDefaults = {{
+constexpr auto kDefaults = std::to_array<MessageDefault>({
     {"MS_Processing", "正在创建PDF......"},
     {"MS_Opening", "正在打开......"},
     {"MS_Info", "提示"},
@@ -22,7 +23,11 @@ const std::array<MessageDefault, 17> kMessageDefaults = {{
     {"MS_Tip8", "边距过大，请修改。"},
     {"MS_Custom", "自定义"},
     {"MS_FirstPic", "图片尺寸"},
-}};
+});
+
+}  // namespace
+
+const std::span<const MessageDefault> kMessageDefaults = kDefaults;
 
 MessageTexts::MessageTexts() {
   for (const MessageDefault& d : kMessageDefaults) texts_.emplace(d.key, d.text);
