@@ -62,7 +62,7 @@ void BM_PhotosToA4(benchmark::State& state) { Convert(state, false, PageSettings
 
 void BM_ScansToA4G4Quality100(benchmark::State& state) {
   PageSettings settings;
-  settings.compression = 2;
+  settings.compression = velliro::Compression::G4;
   settings.quality = 100;
   Convert(state, true, settings);
 }

@@ -54,7 +54,7 @@ void BM_EncodeJPEG(benchmark::State& state) {
 void BM_EncodeImageStreamJPEG(benchmark::State& state) {
   const TPictureBitmap& picture = Picture();
   for (auto _ : state) {
-    auto encoded = velliro::TPDFBuilder::EncodeImage(picture, velliro::kCompressionJPEG);
+    auto encoded = velliro::TPDFBuilder::EncodeImage(picture, velliro::Compression::JPEG);
     benchmark::DoNotOptimize(encoded.image.get());
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);

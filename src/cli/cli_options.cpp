@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "layout/core/paper_size_table.h"
+#include "layout/core/setting_lists.h"
+#include "layout/core/setting_ranges.h"
 
 namespace velliro {
 namespace {
@@ -74,7 +76,7 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
   } else if (name == "--landscape") {
     size.landscape = true;
   } else if (name == "--scale") {
-    s.scale = ParseIntegerValue(name, value, 1, 100, true);
+    s.scale = ParseIntegerValue(name, value, settings_range::kScale, true);
     size.scale_given = true;
   } else if (name == "--margin") {
     s.margin = ParseMarginValue(name, value);
@@ -94,7 +96,7 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
   } else if (name == "--keep-original") {
     s.keep_original = true;
   } else if (name == "--quality") {
-    s.quality = ParseIntegerValue(name, value, 0, 100, true);
+    s.quality = ParseIntegerValue(name, value, settings_range::kQuality, true);
   } else if (name == "--rotate") {
     options.rotate = ParseRotationValue(name, value);
   } else if (name == "--title") {
@@ -155,7 +157,7 @@ void CheckSizeRequest(CliOptions& options, const SizeRequest& size) {
     s.columns = 1;
   }
 
-  // At least 50 points must stay between the margins: the narrower side of a custom page,
+  // Room must stay between the margins: the narrower side of a custom page,
   // the paper's portrait width (whatever the orientation) for a paper.
   int side = 0;
   if (s.mode == PageSizeMode::Paper) {
@@ -163,10 +165,13 @@ void CheckSizeRequest(CliOptions& options, const SizeRequest& size) {
   } else if (s.mode == PageSizeMode::Custom) {
     side = std::min(s.page_width, s.page_height);
   }
-  if (s.mode != PageSizeMode::PictureSize && side - DoubleMarginPoints(s.margin) < 50) {
-    const std::string margin = size.margin_given ? size.margin_text : "1";
+  if (s.mode != PageSizeMode::PictureSize &&
+      side - DoubleMarginPoints(s.margin) < settings_range::kMarginRoom) {
+    const std::string margin =
+        size.margin_given ? size.margin_text : CentimetreText(settings_range::kMargin.default_value);
     throw UsageError("--margin: '" + margin + "' cm is too large for a page " +
-                     std::to_string(side) + " points wide (at least 50 points must remain)");
+                     std::to_string(side) + " points wide (at least " +
+                     std::to_string(settings_range::kMarginRoom) + " points must remain)");
   }
 }
 
@@ -220,6 +225,13 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
 }
 
 std::string CliUsageText() {
+  namespace range = settings_range;
+  const auto span = [](const SettingRange<int>& r) {
+    return std::to_string(r.min) + ".." + std::to_string(r.max);
+  };
+  const std::string tiling = "1.." + std::to_string(LargestBuiltInTiling());
+  const PageSettings defaults;
+  const CompressionChoice* compression = FindCompression(defaults.compression);
   return R"(Usage: velliro-cli [options] PICTURE... -o OUT.pdf
 Turns pictures into one PDF.
 
@@ -229,21 +241,35 @@ regard to case unless --keep-order is given; a folder's pictures are always
 sorted among themselves.
 
 Page size (one of):
-  --paper NAME        A0..A6, B5, Letter, Legal, Ledger, Tabloid (default A4)
+  --paper NAME        )" +
+         PaperNamesText() + " (default " + PaperSizeTable[range::kPaper.default_value].name +
+         R"()
   --picture-size      every page as large as its picture
-  --custom WxH        width and height in points, 1..10000 each
+  --custom WxH        width and height in points, )" +
+         span(range::kPageWidth) + R"( each
 Layout:
   --landscape         turn the paper
-  --scale PCT         picture scale with --picture-size, 1..100 (default 100)
-  --margin CM         margin on every side, 0..10, one decimal (default 1)
-  --position POS      0..8 or top-left, top, top-right, left, center, right,
-                      bottom-left, bottom, bottom-right (default center)
-  --tiling RxC        rows x columns of pictures per page, 1..4 each (default 1x1)
+  --scale PCT         picture scale with --picture-size, )" +
+         span(range::kScale) + " (default " + std::to_string(range::kScale.default_value) +
+         R"()
+  --margin CM         margin on every side, )" +
+         CentimetreText(range::kMargin.min) + ".." + CentimetreText(range::kMargin.max) +
+         ", one decimal (default " + CentimetreText(range::kMargin.default_value) + R"()
+  --position POS      )" +
+         span(range::kPosition) + R"( or top-left, top, top-right, left, center, right,
+                      bottom-left, bottom, bottom-right (default )" +
+         PositionName(range::kPosition.default_value) + R"()
+  --tiling RxC        rows x columns of pictures per page, )" +
+         tiling + " each (default " + std::to_string(range::kRows.default_value) + "x" +
+         std::to_string(range::kColumns.default_value) + R"()
   --page-numbers      number the pages
   --rotate DEG        turn every picture by 90, 180 or 270 degrees counter-clockwise
 Storage:
-  --compression C     none, rle, g4, g3, jpeg, lzw or flate (default jpeg)
-  --quality PCT       share of the surplus pixels kept, 0..100 (default 20)
+  --compression C     )" +
+         CompressionNamesText(" or ") + " (default " + compression->cli_name + R"()
+  --quality PCT       share of the surplus pixels kept, )" +
+         span(range::kQuality) + " (default " + std::to_string(range::kQuality.default_value) +
+         R"()
   --keep-original     embed JPEG data (with jpeg) or fax data of bilevel TIFFs (with
                       g4, g3) as it is when the picture keeps its own pixel size
 Document information (UTF-8):

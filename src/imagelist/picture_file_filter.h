@@ -6,7 +6,7 @@
 
 namespace velliro {
 
-// "*.tiff", "*.tif", ...: the extensions the list takes (the format table's).
+// "*.tiff", "*.tif", ...: the extensions the list takes, in the format table's order.
 QStringList PictureFilePatterns();
 // "<label> (*.tiff *.tif ...)".
 QString PictureFileFilter(const QString& label);

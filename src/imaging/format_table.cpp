@@ -14,20 +14,6 @@
 namespace velliro {
 namespace {
 
-// Every format of the table but camera raw, in the table's order.
-constexpr std::array<std::string_view, 59> kPictureExtensions = {
-    "tiff", "tif",  "fax",  "g3n",   "g3f",   "xif",  "gif",  "jpeg",  "jpg",  "jpe",
-    "jif",  "jfif", "pcx",  "bmp",   "dib",   "rle",  "ico",  "cur",   "png",  "dicom",
-    "dcm",  "dic",  "v2",   "wmf",   "emf",   "targa", "tga", "vda",   "icb",  "vst",
-    "pix",  "pxm",  "ppm",  "pgm",   "pbm",   "wbmp", "jp2",  "j2k",   "jpc",  "j2c",
-    "dcx",  "psd",  "psb",  "iev",   "all",   "ien",  "lyr",  "wdp",   "hdp",  "jxr",
-    "dds",  "heic", "heif", "heics", "avcs",  "heifs", "webp", "avif", "jxl"};
-
-constexpr std::array<std::string_view, 36> kCameraRawExtensions = {
-    "crw", "cr2", "cr3", "dng", "nef", "raw", "raf", "x3f", "orf", "srf", "mrw", "dcr",
-    "bay", "pef", "sr2", "arw", "kdc", "mef", "3fr", "k25", "erf", "cam", "cs1", "dc2",
-    "dcs", "fff", "mdc", "mos", "nrw", "ptx", "pxn", "rdc", "rw2", "rwl", "iiq", "srw"};
-
 // Everything after the last dot of the name, lower-cased; a leading dot counts too, so
 // ".jpg" alone has the extension "jpg".
 std::string LowerExtension(const std::filesystem::path& name) {
@@ -41,29 +27,53 @@ std::string LowerExtension(const std::filesystem::path& name) {
   return ext;
 }
 
-template <std::size_t N>
-bool Contains(const std::array<std::string_view, N>& table, const std::string& ext) {
-  return std::find(table.begin(), table.end(), ext) != table.end();
+// Calls found(ext) for each extension of the row until it returns true; no allocation,
+// since adding a folder asks this for every file in it.
+template <typename Found>
+bool ForEachExtension(const PictureFormat& format, Found found) {
+  std::string_view rest = format.extensions;
+  while (!rest.empty()) {
+    const std::size_t space = rest.find(' ');
+    if (found(rest.substr(0, space))) return true;
+    if (space == std::string_view::npos) break;
+    rest.remove_prefix(space + 1);
+  }
+  return false;
 }
 
 // Formats whose frames are counted; every other readable format counts one.
 bool CountsFrames(const std::string& format) {
-  static constexpr std::array<std::string_view, 9> kMultiFrame = {
-      "tiff", "gif", "webp", "heif", "jxl", "magick:ICO", "magick:DCX", "magick:DCM",
-      "magick:DICOM"};
+  static constexpr auto kMultiFrame = std::to_array<std::string_view>(
+      {"tiff", "gif", "webp", "heif", "jxl", "magick:ICO", "magick:DCX", "magick:DCM",
+       "magick:DICOM"});
   return std::find(kMultiFrame.begin(), kMultiFrame.end(), format) != kMultiFrame.end();
 }
 
 }  // namespace
 
-bool IsPictureFile(const std::filesystem::path& name) {
-  const std::string ext = LowerExtension(name);
-  if (ext.empty()) return false;
-  return Contains(kPictureExtensions, ext) || Contains(kCameraRawExtensions, ext);
+std::vector<std::string_view> FormatExtensions(const PictureFormat& format) {
+  std::vector<std::string_view> extensions;
+  ForEachExtension(format, [&](std::string_view ext) {
+    extensions.push_back(ext);
+    return false;
+  });
+  return extensions;
 }
 
+const PictureFormat* FindPictureFormat(const std::filesystem::path& name) {
+  const std::string ext = LowerExtension(name);
+  if (ext.empty()) return nullptr;
+  for (const PictureFormat& format : PictureFormatTable) {
+    if (ForEachExtension(format, [&](std::string_view e) { return e == ext; })) return &format;
+  }
+  return nullptr;
+}
+
+bool IsPictureFile(const std::filesystem::path& name) { return FindPictureFormat(name) != nullptr; }
+
 bool IsCameraRawFile(const std::filesystem::path& name) {
-  return Contains(kCameraRawExtensions, LowerExtension(name));
+  const PictureFormat* format = FindPictureFormat(name);
+  return format != nullptr && format->decoder == PictureDecoder::CameraRaw;
 }
 
 int FrameCount(const std::filesystem::path& file) {

@@ -11,21 +11,11 @@
 #include <vector>
 
 #include "imaging/picture_bitmap.h"
+#include "pdf/pdf_compression.h"
 #include "pdf/pdf_object.h"
 #include "pdf/pdf_stream.h"
 
 namespace velliro {
-
-// Compression codes of image streams.
-enum : std::uint8_t {
-  kCompressionNone = 0,
-  kCompressionRunLength = 1,
-  kCompressionG4 = 2,
-  kCompressionG3TwoD = 3,
-  kCompressionJPEG = 4,
-  kCompressionLZW = 5,
-  kCompressionFlate = 6,
-};
 
 // One picture encoded and spilled to temporary files, ready to be placed. Made by
 // TPDFBuilder::EncodeImage on any thread, consumed by AddEncodedImage in page order.
@@ -68,14 +58,14 @@ class TPDFBuilder {
 
   // Encodes a picture into image streams in temporary files. Touches no builder state,
   // so it is safe on any thread; the bitmap may be freed when it returns.
-  static TPDFEncodedImage EncodeImage(const TPictureBitmap& bitmap, std::uint8_t compression);
+  static TPDFEncodedImage EncodeImage(const TPictureBitmap& bitmap, Compression compression);
   // Registers the mask and the image, names them and draws the picture into the box
   // x, y, width, height (points, from the page's top left) on the current page.
   // Width 0 / height 0 mean the bitmap's size, -1 keeps the aspect ratio.
   void AddEncodedImage(int width, int height, double x, double y, TPDFEncodedImage image,
                        double angle, double opacity);
   void AddImage(int width, int height, double x, double y, const TPictureBitmap& bitmap,
-                double angle, double opacity, std::uint8_t compression);
+                double angle, double opacity, Compression compression);
 
   // Saving: one save per builder. creation_date is a day count since 1899-12-30 in local
   // time (0 = now). With SOURCE_DATE_EPOCH set, the date is that moment (UTC) and the

@@ -49,11 +49,11 @@ std::unique_ptr<TPDFStreamObject> FlateStream(FlateRows rows) {
   return stream;
 }
 
-std::unique_ptr<TPDFStreamObject> SoftMask(const TPictureBitmap& bitmap, std::uint8_t compression) {
+std::unique_ptr<TPDFStreamObject> SoftMask(const TPictureBitmap& bitmap, Compression compression) {
   const std::size_t count =
       static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
   std::unique_ptr<TPDFStreamObject> mask;
-  if (compression == kCompressionFlate) {
+  if (compression == Compression::Flate) {
     mask = FlateStream(EncodeFlateRows(bitmap.Height(), static_cast<std::size_t>(bitmap.Width()), 1,
                                        8, bitmap.Width(),
                                        [&](int y) { return bitmap.AlphaRow(y); }));
@@ -104,14 +104,13 @@ void RgbRow(const TPictureBitmap& bitmap, int y, std::uint8_t* out) {
 }
 
 std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
-                                                std::uint8_t compression) {
-  if (compression == kCompressionJPEG) compression = kCompressionG3TwoD;
+                                                Compression compression) {
   std::unique_ptr<TPDFStreamObject> stream;
   switch (compression) {
-    case kCompressionNone:
+    case Compression::None:
       stream = std::make_unique<TPDFStreamObject>(PackedRows(bitmap));
       break;
-    case kCompressionRunLength: {
+    case Compression::RunLength: {
       const std::vector<std::uint8_t> rows = PackedRows(bitmap);
       std::vector<std::uint8_t> coded(RunLengthBound(rows.size()));
       coded.resize(RunLengthEncode(rows.data(), rows.size(), coded.data()));
@@ -121,9 +120,10 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       stream->Dictionary().Add("Filter", std::move(filter));
       break;
     }
-    case kCompressionG4:
-    case kCompressionG3TwoD: {
-      const bool g4 = compression == kCompressionG4;
+    case Compression::G4:
+    case Compression::G3TwoD:
+    case Compression::JPEG: {  // JPEG is for colour; black and white takes G3 instead
+      const bool g4 = compression == Compression::G4;
       CCITTCoderState state;
       const auto encode = g4 ? CCITTEncodeRowG4 : CCITTEncodeRowG3TwoD;
       for (int y = 0; y < bitmap.Height(); ++y) encode(bitmap.Row(y), bitmap.Width(), state);
@@ -133,7 +133,7 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       stream->Dictionary().Add("DecodeParms", CCITTParameters(g4 ? -1 : 1, bitmap));
       break;
     }
-    case kCompressionLZW: {
+    case Compression::LZW: {
       std::vector<std::uint8_t> coded;
       LZWEncoderStatePtr state;
       for (int y = 0; y < bitmap.Height(); ++y) {
@@ -144,7 +144,7 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       stream->Dictionary().Add("Filter", MakeName("LZWDecode"));
       break;
     }
-    case kCompressionFlate:
+    case Compression::Flate:
       stream = FlateStream(EncodeFlateRows(bitmap.Height(), bitmap.RowBytes(), 1, 1,
                                            bitmap.Width(), [&](int y) { return bitmap.Row(y); }));
       break;
@@ -155,10 +155,10 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
 }
 
 std::unique_ptr<TPDFStreamObject> ColourStream(const TPictureBitmap& bitmap,
-                                               std::uint8_t compression) {
+                                               Compression compression) {
   const std::size_t row_bytes = bitmap.RowBytes();
   std::unique_ptr<TPDFStreamObject> stream;
-  if (compression == kCompressionLZW) {
+  if (compression == Compression::LZW) {
     std::vector<std::uint8_t> coded;
     std::vector<std::uint8_t> scratch(row_bytes);
     LZWEncoderStatePtr state;
@@ -169,10 +169,10 @@ std::unique_ptr<TPDFStreamObject> ColourStream(const TPictureBitmap& bitmap,
     LZWEncode(nullptr, 0, coded, state);
     stream = std::make_unique<TPDFStreamObject>(std::move(coded));
     stream->Dictionary().Add("Filter", MakeName("LZWDecode"));
-  } else if (compression == kCompressionJPEG) {
+  } else if (compression == Compression::JPEG) {
     stream = std::make_unique<TPDFStreamObject>(EncodeJPEG(bitmap, kJPEGQuality));
     stream->Dictionary().Add("Filter", MakeName("DCTDecode"));
-  } else if (compression == kCompressionFlate) {
+  } else if (compression == Compression::Flate) {
     std::vector<std::uint8_t> scratch(row_bytes);
     stream = FlateStream(EncodeFlateRows(bitmap.Height(), row_bytes, 3, 8, bitmap.Width(),
                                          [&](int y) {
@@ -221,10 +221,11 @@ void ResolveBox(int& width, int& height, int bitmap_width, int bitmap_height) {
 }  // namespace
 
 TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap,
-                                          std::uint8_t compression) {
+                                          Compression compression) {
   if (bitmap.IsEmpty()) throw std::invalid_argument("A picture without pixels cannot be placed");
-  if (compression > kCompressionFlate) {
-    throw std::invalid_argument("Unknown compression code " + FormatInteger(compression));
+  if (!IsKnownCompression(compression)) {
+    throw std::invalid_argument("Unknown compression code " +
+                                FormatInteger(CompressionCode(compression)));
   }
   TPDFEncodedImage encoded;
   encoded.width = bitmap.Width();
@@ -294,7 +295,7 @@ void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y,
 
 void TPDFBuilder::AddImage(int width, int height, double x, double y,
                            const TPictureBitmap& bitmap, double angle, double opacity,
-                           std::uint8_t compression) {
+                           Compression compression) {
   AddEncodedImage(width, height, x, y, EncodeImage(bitmap, compression), angle, opacity);
 }
 

@@ -10,7 +10,7 @@ LayoutPreviewRequest MakeLayoutPreviewRequest(const PageSettings& settings,
   const bool pictureSize = settings.mode == PageSizeMode::PictureSize;
   r.rows = pictureSize ? 1 : settings.rows;
   r.columns = pictureSize ? 1 : settings.columns;
-  r.position = pictureSize ? 4 : settings.position;
+  r.position = pictureSize ? settings_range::kPosition.default_value : settings.position;
   r.width = settings.page_width;
   r.height = settings.page_height;
   r.margin10 = Round(settings.margin * 10);

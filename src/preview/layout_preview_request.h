@@ -11,10 +11,10 @@ namespace velliro {
 
 struct LayoutPreviewRequest {
   std::vector<ImageEntry> entries;  // the first rows x columns entries, in list order
-  int width = 595;                  // page, points
-  int height = 842;
+  int width = PageSettings().page_width;  // page, points
+  int height = PageSettings().page_height;
   int margin10 = 10;  // margin in tenths of a centimetre
-  int position = 4;
+  int position = settings_range::kPosition.default_value;
   int rows = 1;
   int columns = 1;
   bool numbered = false;

@@ -139,7 +139,7 @@ class ConvertCommandTest : public QObject {
   void PicturesAddedByTheButtonSetThePictureSize() {
     WindowFixture f;
     TFrmVelliro& w = f.Open();
-    f.Choose("ComboBoxSize", 12);
+    f.Choose("ComboBoxSize", kPictureSizeItem);
     f.Margin()->setValue(0.0);
     f.dialogs.openAnswer = {MakePicture(f.folder, "b.png", {300, 200}, Qt::blue),
                             MakePicture(f.folder, "a.png", {40, 30}, Qt::red)};

@@ -14,9 +14,14 @@
 #include "app/ui/app_environment.h"
 #include "app/ui/frm_velliro.h"
 #include "fake_dialogs.h"
+#include "layout/core/paper_size_table.h"
 #include "layout/ui/spin_edit.h"
 
 namespace velliro {
+
+// The two items of the size list behind the papers.
+inline constexpr int kPictureSizeItem = static_cast<int>(PaperSizeTable.size());
+inline constexpr int kCustomItem = kPictureSizeItem + 1;
 
 struct WindowFixture {
   QTemporaryDir folder;

@@ -1,15 +1,38 @@
 // The page-setting controls: the three size modes, the rules that keep the fields
 // consistent, and the page settings read from them.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "imagelist/thumb_view_list_access.h"
+#include "layout/ui/image_list_access.h"
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/size_mode.h"
 #include "main_window_test_support.h"
 #include "preview/frm_preview_pdf.h"
 
 using namespace velliro;
+
+namespace {
+
+// Fixed entries, for the settings column on its own.
+class FixedList : public ImageListAccess {
+ public:
+  explicit FixedList(std::vector<ImageEntry> entries) : entries_(std::move(entries)) {}
+  int Count() const override { return static_cast<int>(entries_.size()); }
+  ImageEntry Entry(int index) const override {
+    return index >= 0 && index < Count() ? entries_[static_cast<std::size_t>(index)] : ImageEntry{};
+  }
+  PageSize FullPixelSize(int index) override { return {Entry(index).width, Entry(index).height}; }
+  ImageEntryVector Snapshot() const override { return ImageEntryVector(entries_); }
+
+ private:
+  std::vector<ImageEntry> entries_;
+};
+
+}  // namespace
 
 class PageSettingControlsTest : public QObject {
   Q_OBJECT
@@ -25,8 +48,8 @@ class PageSettingControlsTest : public QObject {
     QTest::addColumn<bool>("placementShown");
     QTest::addColumn<int>("sizeListWidth");
     QTest::newRow("paper") << 4 << false << true << false << true << 223;
-    QTest::newRow("picture size") << 12 << false << false << true << false << 116;
-    QTest::newRow("custom") << 13 << true << false << false << true << 223;
+    QTest::newRow("picture size") << kPictureSizeItem << false << false << true << false << 116;
+    QTest::newRow("custom") << kCustomItem << true << false << false << true << 223;
   }
   void ModeTable() {
     QFETCH(int, index);
@@ -38,7 +61,7 @@ class PageSettingControlsTest : public QObject {
     WindowFixture f;
     f.Open();
     // Start from another mode so every state really changes.
-    f.Choose("ComboBoxSize", index == 12 ? 13 : 12);
+    f.Choose("ComboBoxSize", index == kPictureSizeItem ? kCustomItem : kPictureSizeItem);
     f.Choose("ComboBoxSize", index);
     QCOMPARE(f.Widget("SpinEditWidth")->isEnabled(), fieldsEnabled);
     QCOMPARE(f.Widget("SpinEditHeight")->isEnabled(), fieldsEnabled);
@@ -89,7 +112,7 @@ class PageSettingControlsTest : public QObject {
     w.ImageList().AddEntry({"/nowhere/second.jpg", 0, 0, 10, 10});
     f.Spin("SpinEditScale")->setValue(50);
     f.Margin()->setValue(1.0);
-    f.Choose("ComboBoxSize", 12);
+    f.Choose("ComboBoxSize", kPictureSizeItem);
     QCOMPARE(f.Spin("SpinEditWidth")->Value(), 457);
     QCOMPARE(f.Spin("SpinEditHeight")->Value(), 557);
     f.Spin("SpinEditScale")->setValue(100);  // the scale field recomputes at once
@@ -116,7 +139,7 @@ class PageSettingControlsTest : public QObject {
   void CustomSizeSurvivesModeSwitches() {
     WindowFixture f;
     TFrmVelliro& w = f.Open();
-    f.Choose("ComboBoxSize", 13);
+    f.Choose("ComboBoxSize", kCustomItem);
     f.Spin("SpinEditWidth")->setValue(500);
     f.Spin("SpinEditHeight")->setValue(700);
     QCOMPARE(w.PageControls().CustomWidth(), 500);
@@ -124,8 +147,8 @@ class PageSettingControlsTest : public QObject {
     f.Choose("ComboBoxSize", 4);
     QCOMPARE(f.Spin("SpinEditWidth")->Value(), 595);
     QCOMPARE(w.PageControls().CustomWidth(), 500);  // the paper size never reaches it
-    f.Choose("ComboBoxSize", 12);
-    f.Choose("ComboBoxSize", 13);
+    f.Choose("ComboBoxSize", kPictureSizeItem);
+    f.Choose("ComboBoxSize", kCustomItem);
     QCOMPARE(f.Spin("SpinEditWidth")->Value(), 500);
     QCOMPARE(f.Spin("SpinEditHeight")->Value(), 700);
     f.SaveScreenshot(QStringLiteral("main_window_custom_typed"));
@@ -136,7 +159,7 @@ class PageSettingControlsTest : public QObject {
   void EmptyFieldsReadAsTheirEmptyValues() {
     WindowFixture f;
     TFrmVelliro& w = f.Open();
-    f.Choose("ComboBoxSize", 13);
+    f.Choose("ComboBoxSize", kCustomItem);
     for (const char* name : {"SpinEditScale", "SpinEditQuality", "SpinEditWidth"}) {
       f.Spin(name)->findChild<QLineEdit*>()->clear();
     }
@@ -170,13 +193,70 @@ class PageSettingControlsTest : public QObject {
     QCOMPARE(s.rows, 3);
     QCOMPARE(s.columns, 2);
     QCOMPARE(s.position, 8);
-    QCOMPARE(int(s.compression), 2);
+    QVERIFY(s.compression == Compression::G4);
     QCOMPARE(s.margin, 2.5);
     QCOMPARE(s.quality, 70);
     QVERIFY(s.page_numbers);
     QCOMPARE(s.title, std::string("相册"));
     QCOMPARE(s.keywords, std::string("a, b"));
     QCOMPARE(s.author, std::string());
+  }
+
+  // The column without a window: what is written reads back the same, every write is
+  // announced, and converting disables everything and gives each control its state back.
+  void TheColumnStandsAlone() {
+    FixedList list({{"/nowhere/first.jpg", 0, 90, 1000, 800}});
+    PageSettings paper;
+    paper.paper_index = 8;  // US Letter, turned
+    paper.landscape = true;
+    paper.page_width = 792;
+    paper.page_height = 612;
+    paper.rows = 3;
+    paper.columns = 2;
+    paper.position = 8;
+    paper.compression = Compression::G4;
+    paper.margin = 2.5;
+    paper.quality = 70;
+    paper.page_numbers = true;
+    paper.title = "相册";
+    paper.keywords = "a, b";
+    PageSettings custom;
+    custom.mode = PageSizeMode::Custom;
+    custom.paper_index = 0;  // only a paper has one
+    custom.page_width = 500;
+    custom.page_height = 700;
+    custom.compression = Compression::LZW;
+    custom.author = "Ann";
+    PageSettings picture;
+    picture.mode = PageSizeMode::PictureSize;
+    picture.paper_index = 0;
+    picture.scale = 50;
+    picture.page_width = 457;  // 1000 x 800 turned, half size, 1 cm margin
+    picture.page_height = 557;
+    picture.subject = "s";
+
+    PageSettingControls column(list);
+    column.FillSizeList();
+    for (const PageSettings& s : {paper, custom, picture}) {
+      QSignalSpy changed(&column, &PageSettingControls::settingsChanged);
+      column.WritePageSettings(s);
+      QVERIFY(column.ReadPageSettings() == s);
+      QVERIFY(!changed.isEmpty());
+
+      const auto controls = column.findChildren<QWidget*>();
+      QMap<QWidget*, bool> before;
+      for (QWidget* c : controls) before[c] = c->isEnabled();
+      column.SetConverting(true);
+      for (QWidget* c : controls) {
+        if (qobject_cast<QLabel*>(c) == nullptr && c->parentWidget() == &column) {
+          QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        }
+      }
+      column.SetConverting(false);
+      for (QWidget* c : controls) QVERIFY2(c->isEnabled() == before[c], qPrintable(c->objectName()));
+    }
+    QCOMPARE(column.CustomWidth(), 500);  // the custom size stays remembered
+    QCOMPARE(column.CustomHeight(), 700);
   }
 
   void LayoutPreviewFollowsTheSettings() {
@@ -187,7 +267,7 @@ class PageSettingControlsTest : public QObject {
     QTRY_VERIFY(FrmPreviewPDF() != nullptr);
     f.Choose("ComboBoxMerge", 5);  // "2 x 2"
     QCOMPARE(FrmPreviewPDF()->Grid().cells.size(), std::size_t{4});
-    f.Choose("ComboBoxSize", 12);  // one picture per page
+    f.Choose("ComboBoxSize", kPictureSizeItem);  // one picture per page
     QCOMPARE(FrmPreviewPDF()->Grid().cells.size(), std::size_t{1});
     w.close();
     QTRY_VERIFY(FrmPreviewPDF() == nullptr);  // closes with the main window

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "layout/core/paper_size_table.h"
+#include "layout/core/setting_lists.h"
+
 namespace velliro {
 namespace {
 
@@ -28,7 +31,7 @@ TEST(CliOptionsTest, DefaultsAreTheFirstStartSettings) {
   EXPECT_EQ(s.rows, 1);
   EXPECT_EQ(s.columns, 1);
   EXPECT_FALSE(s.page_numbers);
-  EXPECT_EQ(s.compression, 4);
+  EXPECT_EQ(s.compression, Compression::JPEG);
   EXPECT_EQ(s.quality, 20);
   EXPECT_TRUE(s.title.empty() && s.author.empty() && s.subject.empty() && s.keywords.empty());
   EXPECT_EQ(options.pictures, (std::vector<std::string>{"a.jpg", "b"}));
@@ -91,13 +94,13 @@ TEST(CliOptionsTest, AcceptsEveryOptionInItsForms) {
          EXPECT_EQ(o.settings.columns, 3);
        }},
       {"compression names map to the table's codes", {"--compression", "G4"},
-       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, 2); }},
+       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::G4); }},
       {"compression none", {"--compression", "none"},
-       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, 0); }},
+       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::None); }},
       {"compression lzw", {"--compression", "lzw"},
-       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, 5); }},
+       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::LZW); }},
       {"compression flate", {"--compression", "FLATE"},
-       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, 6); }},
+       [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::Flate); }},
       {"keep original", {"--keep-original"},
        [](const CliOptions& o) { EXPECT_TRUE(o.settings.keep_original); }},
       {"quality bounds", {"--quality", "0"},
@@ -198,6 +201,24 @@ TEST(CliOptionsTest, RefusesIncompleteCommandLines) {
         EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
       }
     }
+  }
+}
+
+// The usage text is made from the tables; every name it shows must parse back to its row.
+TEST(CliOptionsTest, UsageShowsTheTablesNamesAndEachParsesBack) {
+  const std::string usage = CliUsageText();
+  EXPECT_EQ(PaperNamesText(), "A0..A6, B5, Letter, Legal, Ledger, Tabloid");
+  EXPECT_NE(usage.find("--paper NAME        " + PaperNamesText() + " (default A4)\n"),
+            std::string::npos);
+  EXPECT_NE(usage.find("none, rle, g4, g3, jpeg or lzw (default jpeg)\n"), std::string::npos);
+  for (std::size_t i = 0; i < PaperSizeTable.size(); ++i) {
+    std::string name = PaperSizeTable[i].name;
+    if (name.rfind("US ", 0) == 0) name = name.substr(3);
+    EXPECT_EQ(ParsePaperValue("--paper", name), static_cast<int>(i)) << name;
+  }
+  for (const CompressionChoice& choice : CompressionTable) {
+    EXPECT_NE(usage.find(choice.cli_name), std::string::npos) << choice.cli_name;
+    EXPECT_EQ(ParseCompressionValue("--compression", choice.cli_name), choice.code);
   }
 }
 

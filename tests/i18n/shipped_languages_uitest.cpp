@@ -4,12 +4,16 @@
 #include <QTest>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "common/ini_file.h"
+#include "i18n/core/language_file.h"
 #include "i18n/core/language_index.h"
 #include "i18n/core/message_texts.h"
 #include "i18n/ui/apply_language_file.h"
+#include "layout/core/paper_size_table.h"
+#include "layout/core/setting_lists.h"
 #include "preview/frm_preview.h"
 #include "preview/frm_preview_pdf.h"
 
@@ -57,6 +61,26 @@ class ShippedLanguagesTest : public QObject {
         for (const auto& [key, value] : file.Entries(section)) {
           QVERIFY2(!value.empty(), (where + " " + key).c_str());
         }
+      }
+    }
+  }
+
+  // Lists are chosen by index, so a language whose list is shorter or longer than its
+  // table shifts every choice after the gap.
+  void listsHaveAnItemPerTableRow() {
+    const std::map<std::string, std::size_t> lengths = {
+        {"ComboBoxSize.Items", PaperSizeTable.size() + 2},  // then picture size and custom
+        {"ComboBoxPos.Items", PositionList.size()},
+        {"ComboBoxMerge.Items", TilingList.size()},
+        {"ComboBoxCop.Items", CompressionTable.size()},
+    };
+    for (const std::string& name : ListLanguages(kFolder, {})) {
+      const IniFile file = IniFile::Load(kFolder / (name + ".isl"));
+      for (const auto& [key, length] : lengths) {
+        const std::string where = name + " " + key;
+        const std::optional<std::string> items = file.Value("FrmVelliro", key);
+        QVERIFY2(items.has_value(), where.c_str());
+        QVERIFY2(SplitText(*items).size() == length, where.c_str());
       }
     }
   }

@@ -13,22 +13,24 @@
 namespace velliro {
 namespace {
 
-// The named table and the extension test agree: every extension once, each accepted,
-// and as many as the extension test knows (57 picture and 36 camera raw extensions).
+// The table and the extension test agree: every extension once, each accepted (59
+// picture and 36 camera raw extensions); the listing has a line per format.
 TEST(PictureFormats, NameEveryExtensionOfTheTableOnce) {
   std::set<std::string> seen;
-  for (const PictureFormat& format : PictureFormats()) {
+  for (const PictureFormat& format : PictureFormatTable) {
     std::istringstream words{std::string(format.extensions)};
     for (std::string ext; words >> ext;) {
       EXPECT_TRUE(seen.insert(ext).second) << ext;
       EXPECT_TRUE(IsPictureFile("x." + ext)) << ext;
-      EXPECT_EQ(IsCameraRawFile("x." + ext), format.name == "Camera Raw Image") << ext;
+      EXPECT_EQ(IsCameraRawFile("x." + ext), format.decoder == PictureDecoder::CameraRaw) << ext;
     }
   }
-  EXPECT_EQ(seen.size(), 93u);
+  EXPECT_EQ(seen.size(), 95u);
   const std::string text = FormatTableText();
-  EXPECT_NE(text.find("TIFF Image                  tiff tif fax g3n g3f xif\n"), std::string::npos);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 26);
+  EXPECT_EQ(text.rfind("TIFF ", 0), 0u) << text;
+  EXPECT_NE(text.find(" tiff tif\n"), std::string::npos) << text;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+            PictureFormatTable.size());
 }
 
 // The menu entry offers the program for exactly the MIME types of the table.

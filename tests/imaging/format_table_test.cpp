@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "imaging/scan_folder.h"
 #include "picture_fixture_helpers.h"
@@ -25,6 +27,25 @@ TEST(IsPictureFile, JudgesTheExtensionInAnyCase) {
       {"x.jpg.bak", false},    {"/dir.png/x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsPictureFile(c.name), c.picture) << c.name;
+}
+
+// A format added to the table must not claim another row's extension, and its row alone
+// decides the decoder.
+TEST(PictureFormatTable, EachExtensionBelongsToOneRowAndItsDecoder) {
+  std::set<std::string_view> seen;
+  for (const PictureFormat& format : PictureFormatTable) {
+    const std::vector<std::string_view> extensions = FormatExtensions(format);
+    EXPECT_FALSE(extensions.empty()) << format.name;
+    for (std::string_view ext : extensions) {
+      const std::string name = "x." + std::string(ext);
+      EXPECT_TRUE(seen.insert(ext).second) << name << " in two rows";
+      EXPECT_TRUE(std::none_of(ext.begin(), ext.end(),
+                               [](char c) { return c == '.' || (c >= 'A' && c <= 'Z'); }))
+          << name;
+      EXPECT_EQ(FindPictureFormat(name), &format) << name;
+      EXPECT_EQ(IsCameraRawFile(name), format.decoder == PictureDecoder::CameraRaw) << name;
+    }
+  }
 }
 
 TEST(ScanFolder, ListsPictureNamesWithoutRecursion) {

@@ -85,7 +85,7 @@ TEST_F(BadInputTest, UnreadablePicturesLeaveEmptyCellsAndTheRunGoesOn) {
     warned.push_back(entry.file.filename().string());
   };
   PageSettings settings;
-  settings.compression = 4;
+  settings.compression = Compression::JPEG;
   RunConversion(entries_, settings, dir_ / "out.pdf", options);
 
   EXPECT_EQ(warned,

@@ -32,7 +32,7 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
     const char* file;
     Fill fill;
     std::vector<Probe> probes;
-    const char* filters[7];  // the image filter expected for each code
+    std::vector<const char*> filters;  // the image filter expected for each code
   };
   const Kind kinds[] = {
       {"colour.png",
@@ -49,7 +49,10 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
        {{16, 24, 0xFF0000}, {48, 24, 0xFFFFFF}},
        {"", "", "", "", "/DCTDecode", "/LZWDecode", "/FlateDecode"}},
   };
-  for (const Kind& kind : kinds) WritePicture(dir / kind.file, 64, 48, kind.fill);
+  for (const Kind& kind : kinds) {
+    ASSERT_EQ(kind.filters.size(), CompressionTable.size()) << kind.file;
+    WritePicture(dir / kind.file, 64, 48, kind.fill);
+  }
 
   PageSettings settings;
   settings.mode = PageSizeMode::PictureSize;
@@ -59,10 +62,10 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
     for (const Kind& kind : kinds) {
       settings.compression = choice.code;
       const fs::path pdf =
-          dir / (std::string(kind.file) + "." + std::to_string(choice.code) + ".pdf");
+          dir / (std::string(kind.file) + "." + std::to_string(CompressionCode(choice.code)) + ".pdf");
       RunConversion(ImageEntryVector({{dir / kind.file}}), settings, pdf);
       const std::string bytes = ReadFileBytes(pdf);
-      const std::string filter = kind.filters[choice.code];
+      const std::string filter = kind.filters[static_cast<std::size_t>(CompressionCode(choice.code))];
       EXPECT_EQ(bytes.find("/Filter") != std::string::npos, !filter.empty()) << pdf;
       if (!filter.empty()) {
         EXPECT_NE(bytes.find(filter), std::string::npos) << pdf;

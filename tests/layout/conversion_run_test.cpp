@@ -33,7 +33,7 @@ PageSettings TwoByTwoA4() {
   PageSettings settings;
   settings.rows = 2;
   settings.columns = 2;
-  settings.compression = 5;  // LZW: lossless and quick
+  settings.compression = Compression::LZW;  // lossless and quick
   return settings;
 }
 
@@ -146,7 +146,7 @@ TEST(ConversionRunTest, PictureSizeModeGivesEachPictureItsOwnPage) {
   settings.margin = 1.0;
   settings.scale = 100;
   settings.quality = 100;
-  settings.compression = 5;
+  settings.compression = Compression::LZW;
   RunConversion(entries, settings, dir / "out.pdf");
 
   const auto pages = ReadPdf(dir / "out.pdf");
@@ -212,7 +212,7 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
   }
   entries.Add({dir / "missing.png"});
   PageSettings settings = TwoByTwoA4();
-  settings.compression = 4;
+  settings.compression = Compression::JPEG;
   settings.page_numbers = true;
 
   const test_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
@@ -244,7 +244,7 @@ TEST(ConversionRunTest, ParallelRunWritesWhatThePlainGridRoutinesWrite) {
       {{dir / "a.jpg", 0, 90}, {dir / "b.tif"}, {dir / "c.png", 0, 270}, {dir / "none.png"}});
   PageSettings settings = TwoByTwoA4();
   settings.rows = 1;
-  settings.compression = 3;
+  settings.compression = Compression::G3TwoD;
   settings.page_numbers = true;
   settings.position = 7;
   settings.title = "Same";

@@ -102,7 +102,7 @@ TEST(FlateRenderTest, EveryPixelFormatIsLossless) {
     const TPictureBitmap bitmap = Picture(83, 41, kind.format, kind.alpha, 3);
     TPDFBuilder builder;
     builder.NewPage(bitmap.Width(), bitmap.Height());
-    builder.AddImage(0, 0, 0, 0, bitmap, 0.0, 1.0, kCompressionFlate);
+    builder.AddImage(0, 0, 0, 0, bitmap, 0.0, 1.0, Compression::Flate);
     const fs::path pdf = dir / (std::string(kind.name) + ".pdf");
     builder.SaveToFile(pdf, {}, 1.0);
     const std::string bytes = ReadFileBytes(pdf);

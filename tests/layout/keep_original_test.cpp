@@ -44,7 +44,7 @@ PageSettings KeepingSettings() {
   settings.mode = PageSizeMode::PictureSize;
   settings.margin = 0;
   settings.quality = 100;
-  settings.compression = 4;
+  settings.compression = Compression::JPEG;
   settings.keep_original = true;
   return settings;
 }

@@ -98,7 +98,7 @@ TEST(RealPictures, NearlyTransparentCornerOfASixteenBitPictureWithAProfileIsWhit
   PageSettings settings;
   settings.mode = PageSizeMode::PictureSize;
   settings.margin = 0;
-  settings.compression = 5;
+  settings.compression = Compression::LZW;
   EXPECT_TRUE(Convert(ImageEntryVector({{dir / "rgba16.png"}}), settings, dir / "out.pdf").empty());
   for (const std::string tool : {"mutool", "pdftoppm"}) {
     SCOPED_TRACE(tool);
@@ -178,7 +178,7 @@ TEST(RealPictures, APictureOverTheDecodeCapIsReducedWhileRead) {
       .pngsave((dir / "huge.png").c_str(), VImage::option()->set("compression", 1));
 
   PageSettings settings;
-  settings.compression = 5;
+  settings.compression = Compression::LZW;
   EXPECT_TRUE(Convert(ImageEntryVector({{dir / "huge.png"}}), settings, dir / "out.pdf").empty());
   const auto pages = ReadPdf(dir / "out.pdf");
   ASSERT_EQ(pages.size(), 1u);

@@ -54,22 +54,22 @@ TEST_F(PDFImage, DictionaryPerFormatAndCompression) {
   const struct {
     const char* why;
     const TPictureBitmap* bitmap;
-    std::uint8_t code;
+    Compression code;
     std::string after_length;
   } cases[] = {
-      {"bilevel raw", &bilevel, kCompressionNone, ccitt_tail},
-      {"bilevel run-length: filter is an array", &bilevel, kCompressionRunLength,
+      {"bilevel raw", &bilevel, Compression::None, ccitt_tail},
+      {"bilevel run-length: filter is an array", &bilevel, Compression::RunLength,
        "/Filter [/RunLengthDecode ]\n" + ccitt_tail},
-      {"bilevel G4", &bilevel, kCompressionG4, ccitt(-1)},
-      {"bilevel G3 2D", &bilevel, kCompressionG3TwoD, ccitt(1)},
-      {"bilevel JPEG becomes G3 2D", &bilevel, kCompressionJPEG, ccitt(1)},
-      {"bilevel LZW", &bilevel, kCompressionLZW, "/Filter /LZWDecode\n" + ccitt_tail},
-      {"colour raw", &colour, kCompressionNone, raw_colour},
-      {"colour run-length is raw", &colour, kCompressionRunLength, raw_colour},
-      {"colour G4 is raw", &colour, kCompressionG4, raw_colour},
-      {"colour G3 is raw", &colour, kCompressionG3TwoD, raw_colour},
-      {"colour JPEG", &colour, kCompressionJPEG, "/Filter /DCTDecode\n" + raw_colour},
-      {"colour LZW", &colour, kCompressionLZW, "/Filter /LZWDecode\n" + raw_colour},
+      {"bilevel G4", &bilevel, Compression::G4, ccitt(-1)},
+      {"bilevel G3 2D", &bilevel, Compression::G3TwoD, ccitt(1)},
+      {"bilevel JPEG becomes G3 2D", &bilevel, Compression::JPEG, ccitt(1)},
+      {"bilevel LZW", &bilevel, Compression::LZW, "/Filter /LZWDecode\n" + ccitt_tail},
+      {"colour raw", &colour, Compression::None, raw_colour},
+      {"colour run-length is raw", &colour, Compression::RunLength, raw_colour},
+      {"colour G4 is raw", &colour, Compression::G4, raw_colour},
+      {"colour G3 is raw", &colour, Compression::G3TwoD, raw_colour},
+      {"colour JPEG", &colour, Compression::JPEG, "/Filter /DCTDecode\n" + raw_colour},
+      {"colour LZW", &colour, Compression::LZW, "/Filter /LZWDecode\n" + raw_colour},
   };
   for (const auto& c : cases) {
     const TPDFEncodedImage image = TPDFBuilder::EncodeImage(*c.bitmap, c.code);
@@ -81,7 +81,7 @@ TEST_F(PDFImage, DictionaryPerFormatAndCompression) {
                                  "\n>>";
     EXPECT_TRUE(SameBytes(expected, DictionaryOf(Written(*image.image)))) << c.why;
   }
-  const TPDFEncodedImage raw = TPDFBuilder::EncodeImage(colour, kCompressionG4);
+  const TPDFEncodedImage raw = TPDFBuilder::EncodeImage(colour, Compression::G4);
   EXPECT_EQ(raw.image->DataSize(), 800u * 600 * 3);
 }
 
@@ -93,7 +93,7 @@ TEST_F(PDFImage, RawDataTakesOnlyThePixelBytesOfEachRow) {
     row[1] = 0xC0;
     row[2] = row[3] = 0xEE;  // padding must not be copied
   }
-  EXPECT_EQ(DataOf(Written(*TPDFBuilder::EncodeImage(bilevel, kCompressionNone).image)),
+  EXPECT_EQ(DataOf(Written(*TPDFBuilder::EncodeImage(bilevel, Compression::None).image)),
             "\xA0\xC0\xA1\xC0");
 
   TPictureBitmap colour(2, 2, TPixelFormat::pf24RGB);  // 6 data bytes, stride 8
@@ -102,7 +102,7 @@ TEST_F(PDFImage, RawDataTakesOnlyThePixelBytesOfEachRow) {
     for (int i = 0; i < 8; ++i) row[i] = static_cast<std::uint8_t>('a' + 8 * y + i);
   }
   // Blue, green, red become red, green, blue; bytes g, h and o, p are padding.
-  EXPECT_EQ(DataOf(Written(*TPDFBuilder::EncodeImage(colour, kCompressionNone).image)),
+  EXPECT_EQ(DataOf(Written(*TPDFBuilder::EncodeImage(colour, Compression::None).image)),
             "cbafedkjinml");
 }
 
@@ -117,8 +117,8 @@ TEST_F(PDFImage, SoftMaskComesFirstAndNamesSkipIt) {
 
   TPDFBuilder builder;
   builder.NewPage(100, 100);
-  builder.AddImage(0, 0, 0, 0, picture, 0, 1, kCompressionLZW);            // mask 6, image 7
-  builder.AddImage(0, 0, 0, 0, bilevel_with_alpha, 0, 1, kCompressionG4);  // no mask: 8
+  builder.AddImage(0, 0, 0, 0, picture, 0, 1, Compression::LZW);            // mask 6, image 7
+  builder.AddImage(0, 0, 0, 0, bilevel_with_alpha, 0, 1, Compression::G4);  // no mask: 8
   const std::string pdf = Save(builder);
 
   EXPECT_NE(pdf.find("6 0 obj\n<< /Length 6\n/Type /XObject\n/Subtype /Image\n"
@@ -137,8 +137,8 @@ TEST_F(PDFImage, PlacingContentLines) {
   TPDFBuilder builder;
   builder.NewPage(595, 842);
   const TPictureBitmap picture = pdftest::ColourPicture(40, 30, 2);
-  builder.AddImage(400, 300, 97, 50, picture, 0, 1, kCompressionJPEG);
-  builder.AddImage(400, 300, 97, 50, picture, 90, 0.5, kCompressionJPEG);
+  builder.AddImage(400, 300, 97, 50, picture, 0, 1, Compression::JPEG);
+  builder.AddImage(400, 300, 97, 50, picture, 90, 0.5, Compression::JPEG);
   EXPECT_TRUE(SameBytes(
       "\nq\n1. 0. 0. 1. 297.00 642.00 cm\n400.00 0. 0. 300.00 0. 0. cm"
       "\n1. 0. 0. 1. -0.50 -0.50 cm\n/GSF255 gs\n/lm0 Do\nQ"
@@ -162,7 +162,7 @@ TEST_F(PDFImage, BoxSizeRules) {
   for (const auto& c : cases) {
     TPDFBuilder builder;
     builder.NewPage(1000, 1000);
-    builder.AddImage(c.width, c.height, 0, 0, picture, 0, 1, kCompressionNone);
+    builder.AddImage(c.width, c.height, 0, 0, picture, 0, 1, Compression::None);
     const std::string expected = std::string("\nq\n1. 0. 0. 1. ") + c.translate + " cm\n" +
                                  c.scale + " 0. 0. cm\n1. 0. 0. 1. -0.50 -0.50 cm\n/GSF255 gs"
                                  "\n/lm0 Do\nQ";
@@ -174,8 +174,8 @@ TEST_F(PDFImage, SameBitmapTwiceGivesTwoObjects) {
   const TPictureBitmap picture = pdftest::BilevelPicture(16, 16, 4);
   TPDFBuilder builder;
   builder.NewPage(100, 100);
-  builder.AddImage(0, 0, 0, 0, picture, 0, 1, kCompressionG4);
-  builder.AddImage(0, 0, 50, 50, picture, 0, 1, kCompressionG4);
+  builder.AddImage(0, 0, 0, 0, picture, 0, 1, Compression::G4);
+  builder.AddImage(0, 0, 50, 50, picture, 0, 1, Compression::G4);
   const std::string pdf = Save(builder);
   EXPECT_NE(pdf.find("/XObject << /lm0 6 0 R\n/lm1 7 0 R\n>>"), std::string::npos);
   const std::string six = pdf.substr(pdf.find("6 0 obj\n") + 8);
@@ -188,10 +188,10 @@ TEST_F(PDFImage, EncodedHalfGivesTheSameBytesAsAddImage) {
   picture.AddAlpha();
   TPDFBuilder direct;
   direct.NewPage(100, 100);
-  direct.AddImage(50, -1, 10, 20, picture, 30, 0.75, kCompressionLZW);
+  direct.AddImage(50, -1, 10, 20, picture, 30, 0.75, Compression::LZW);
   TPDFBuilder split;
   split.NewPage(100, 100);
-  TPDFEncodedImage encoded = TPDFBuilder::EncodeImage(picture, kCompressionLZW);
+  TPDFEncodedImage encoded = TPDFBuilder::EncodeImage(picture, Compression::LZW);
   split.AddEncodedImage(50, -1, 10, 20, std::move(encoded), 30, 0.75);
   EXPECT_TRUE(SameBytes(Save(direct), Save(split)));
 }
@@ -200,9 +200,9 @@ TEST_F(PDFImage, EncodingOnSeveralThreadsGivesTheSameStreams) {
   TPictureBitmap colour = pdftest::ColourPicture(120, 80, 6);
   colour.AddAlpha();
   const TPictureBitmap bilevel = pdftest::BilevelPicture(300, 200, 6);
-  const struct { const TPictureBitmap* bitmap; std::uint8_t code; } jobs[] = {
-      {&colour, kCompressionJPEG}, {&colour, kCompressionLZW}, {&bilevel, kCompressionG4},
-      {&bilevel, kCompressionG3TwoD}, {&bilevel, kCompressionRunLength}, {&colour, kCompressionNone},
+  const struct { const TPictureBitmap* bitmap; Compression code; } jobs[] = {
+      {&colour, Compression::JPEG}, {&colour, Compression::LZW}, {&bilevel, Compression::G4},
+      {&bilevel, Compression::G3TwoD}, {&bilevel, Compression::RunLength}, {&colour, Compression::None},
   };
   std::vector<std::string> serial, parallel(std::size(jobs));
   for (const auto& job : jobs) {
@@ -223,9 +223,14 @@ TEST_F(PDFImage, EncodingOnSeveralThreadsGivesTheSameStreams) {
 }
 
 TEST_F(PDFImage, RefusesWhatCannotBeEncoded) {
-  EXPECT_THROW(TPDFBuilder::EncodeImage(TPictureBitmap(0, 5, TPixelFormat::pf1g), 0),
+  EXPECT_THROW(TPDFBuilder::EncodeImage(TPictureBitmap(0, 5, TPixelFormat::pf1g), Compression::None),
                std::invalid_argument);
-  EXPECT_THROW(TPDFBuilder::EncodeImage(pdftest::ColourPicture(2, 2, 1), 7), std::invalid_argument);
+  // The first code past the known ones, as a damaged settings value would give it.
+  int unknown = 0;
+  while (IsKnownCompression(static_cast<Compression>(unknown))) ++unknown;
+  EXPECT_THROW(TPDFBuilder::EncodeImage(pdftest::ColourPicture(2, 2, 1),
+                                        static_cast<Compression>(unknown)),
+               std::invalid_argument);
 }
 
 }  // namespace

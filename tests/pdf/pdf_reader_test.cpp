@@ -117,7 +117,7 @@ TEST_F(RealReaders, EveryPathChecksAndRendersBack) {
   const int width = 67, height = 45;
   for (const bool colour : {false, true}) {
     for (const bool alpha : {false, true}) {
-      for (std::uint8_t code = 0; code <= 5; ++code) {
+      for (int code = 0; IsKnownCompression(static_cast<Compression>(code)); ++code) {
         const std::string label = std::string(colour ? "colour" : "bilevel") +
                                   (alpha ? " with alpha" : "") + ", code " + std::to_string(code);
         SCOPED_TRACE(label);
@@ -132,12 +132,12 @@ TEST_F(RealReaders, EveryPathChecksAndRendersBack) {
             }
           }
         }
-        const bool lossless = !(colour && code == kCompressionJPEG);
+        const bool lossless = !(colour && static_cast<Compression>(code) == Compression::JPEG);
         const fs::path pdf = Folder() / "case.pdf";
         {
           TPDFBuilder builder;
           builder.NewPage(width, height);
-          builder.AddImage(0, 0, 0, 0, bitmap, 0, 1, code);
+          builder.AddImage(0, 0, 0, 0, bitmap, 0, 1, static_cast<Compression>(code));
           builder.SaveToFile(pdf, {}, 0);
         }
         std::string output;

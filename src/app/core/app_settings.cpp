@@ -43,23 +43,23 @@ class SettingsReader {
   void Text(std::string_view section, std::string_view key, std::string& out) const {
     if (auto v = ini_.Value(section, key)) out = *v;
   }
-  void Integer(std::string_view key, int lo, int hi, int& out) const {
+  void Integer(std::string_view key, const SettingRange<int>& range, int& out) const {
     auto v = Raw(key);
     if (!v) return;
     auto n = ParseInteger(*v);
-    if (n && *n >= lo && *n <= hi) out = static_cast<int>(*n);
+    if (n && *n >= range.min && *n <= range.max) out = static_cast<int>(*n);
   }
   void Boolean(std::string_view key, bool& out) const {
     auto v = Raw(key);
     if (!v) return;
     if (auto n = ParseInteger(*v)) out = *n != 0;
   }
-  void Real(std::string_view key, double lo, double hi, double& out) const {
+  void Real(std::string_view key, const SettingRange<double>& range, double& out) const {
     auto v = Raw(key);
     if (!v) return;
     auto d = ParseReal(*v);
     // The margin field holds one decimal.
-    if (d && *d >= lo && *d <= hi) out = std::round(*d * 10.0) / 10.0;
+    if (d && range.Contains(*d)) out = std::round(*d * 10.0) / 10.0;
   }
 
  private:
@@ -81,17 +81,17 @@ AppSettings LoadSettingsFile(const std::filesystem::path& file) {
   AppSettings s;
   r.Text("LANGUAGE", "Default", s.language);
   r.Text("OPTION", "CurPath", s.curPath);
-  // Indexes only need to be non-negative here; the lists know their own lengths.
-  r.Integer("Cop", 0, 1 << 20, s.cop);
-  r.Integer("Size", 0, 1 << 20, s.size);
+  namespace range = settings_range;
+  r.Integer("Cop", range::kCompressionList, s.cop);
+  r.Integer("Size", range::kSizeList, s.size);
   r.Boolean("Hor", s.hor);
-  r.Integer("Scale", 1, 100, s.scale);
-  r.Integer("Width", 1, 10000, s.width);
-  r.Integer("Height", 1, 10000, s.height);
-  r.Integer("Pos", 0, 1 << 20, s.pos);
-  r.Integer("Merge", 0, 1 << 20, s.merge);
-  r.Real("Margin", 0.0, 10.0, s.margin);
-  r.Integer("JPEGQuality", 0, 100, s.jpegQuality);
+  r.Integer("Scale", range::kScale, s.scale);
+  r.Integer("Width", range::kPageWidth, s.width);
+  r.Integer("Height", range::kPageHeight, s.height);
+  r.Integer("Pos", range::kPosition, s.pos);
+  r.Integer("Merge", range::kTilingList, s.merge);
+  r.Real("Margin", range::kMargin, s.margin);
+  r.Integer("JPEGQuality", range::kQuality, s.jpegQuality);
   r.Boolean("PageNumber", s.pageNumber);
   r.Boolean("KeepOriginal", s.keepOriginal);
   return s;

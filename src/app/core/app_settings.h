@@ -4,29 +4,31 @@
 #include <filesystem>
 #include <string>
 
+#include "layout/core/setting_ranges.h"
+
 namespace velliro {
 
 struct AppSettings {
   std::string language = "English";  // LANGUAGE/Default
   std::string curPath;               // last folder pictures were added from
-  int cop = 4;                       // compression list index (JPEG)
-  bool hor = false;                  // landscape
-  int size = 4;                      // paper-size list index (A4)
-  int scale = 100;
-  int width = 595;  // remembered custom size, points
-  int height = 842;
-  int pos = 4;           // position list index (centre)
-  int merge = 0;         // tiling list index ("None")
-  double margin = 1.0;   // centimetres
-  int jpegQuality = 20;  // the resolution setting, despite its name
+  int cop = settings_range::kCompressionList.default_value;  // compression list index
+  bool hor = false;                                          // landscape
+  int size = settings_range::kSizeList.default_value;        // paper-size list index
+  int scale = settings_range::kScale.default_value;
+  int width = settings_range::kPageWidth.default_value;  // remembered custom size, points
+  int height = settings_range::kPageHeight.default_value;
+  int pos = settings_range::kPosition.default_value;     // position list index
+  int merge = settings_range::kTilingList.default_value;  // tiling list index
+  double margin = settings_range::kMargin.default_value;  // centimetres
+  int jpegQuality = settings_range::kQuality.default_value;  // the quality, despite its name
   bool pageNumber = false;
   bool keepOriginal = false;  // KeepOriginal; written only when on, so older files match
 
   bool operator==(const AppSettings&) const = default;
 };
 
-// A missing or unreadable key, or a number outside its field's range, gives the key's
-// default. List indexes are checked against their lists by the window.
+// A missing or unreadable key, or a number outside its field's range (list indexes
+// included), gives the key's default.
 AppSettings LoadSettingsFile(const std::filesystem::path& file);
 
 // The file's text, keys in their fixed order, "\n" line ends, UTF-8.

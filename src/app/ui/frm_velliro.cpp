@@ -1,15 +1,12 @@
 #include "app/ui/frm_velliro.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -31,7 +28,6 @@
 #include "imagelist/window_list_host.h"
 #include "layout/ui/convert_command.h"
 #include "layout/ui/page_setting_controls.h"
-#include "layout/ui/spin_edit.h"
 #include "preview/frm_preview.h"
 #include "preview/frm_preview_pdf.h"
 #include "preview/layout_preview_request.h"
@@ -83,46 +79,24 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   setFont(WindowFont(8));
   setAttribute(Qt::WA_DeleteOnClose, false);
   CreateControls();
+  CreateConvertCommand();
+  CreateLanguageSwitcher();
+  CreateListActions();
+  ConnectControls();
+  FormCreate();
+}
 
-  imageList_ = std::make_unique<ThumbViewListAccess>(*ThumbView);
-  PageSettingWidgets pw;
-  pw.ComboBoxSize = ComboBoxSize;
-  pw.CheckBoxHor = CheckBoxHor;
-  pw.LabelLandscape = LabelLandscape;
-  pw.LabelScale = LabelScale;
-  pw.SpinEditScale = SpinEditScale;
-  pw.SpinEditWidth = SpinEditWidth;
-  pw.SpinEditHeight = SpinEditHeight;
-  pw.SpinEditMargin = SpinEditMargin;
-  pw.CheckBoxNum = CheckBoxNum;
-  pw.ComboBoxCop = ComboBoxCop;
-  pw.CheckBoxKeep = CheckBoxKeep;
-  pw.SpinEditQuality = SpinEditQuality;
-  pw.LabelPos = LabelPos;
-  pw.ComboBoxPos = ComboBoxPos;
-  pw.LabelMerge = LabelMerge;
-  pw.ComboBoxMerge = ComboBoxMerge;
-  pw.EditTitle = EditTitle;
-  pw.EditAuthor = EditAuthor;
-  pw.EditSubject = EditSubject;
-  pw.EditKeywords = EditKeywords;
-  pageControls_ = new PageSettingControls(pw, *imageList_, this);
-
+void TFrmVelliro::CreateConvertCommand() {
   ConvertWidgets cw;
   cw.PanelState = PanelState;
   cw.LabelWait = LabelWait;
   cw.ProgressBar1 = ProgressBar1;
   cw.BtnCancelConvert = BtnCancelConvert;
-  cw.CheckBoxHor = CheckBoxHor;
-  cw.SpinEditWidth = SpinEditWidth;
-  cw.SpinEditHeight = SpinEditHeight;
-  cw.switched = QList<QWidget*>{BtnOpenFiles,    BtnOpenFolder,  BtnConvert,    ComboBoxSize,
-                                SpinEditScale,   SpinEditMargin, CheckBoxNum,   ComboBoxCop,
-                                CheckBoxKeep,
-                                SpinEditQuality, ComboBoxPos,    ComboBoxMerge, BtnPrev,
-                                EditTitle,       EditAuthor,     EditSubject,   EditKeywords};
+  cw.switched = QList<QWidget*>{BtnOpenFiles, BtnOpenFolder, BtnConvert};
   convert_ = new ConvertCommand(this, cw, *pageControls_, *imageList_, messages_, dialogs_, this);
+}
 
+void TFrmVelliro::CreateLanguageSwitcher() {
   languages_ = std::make_unique<LanguageSwitcher>(
       *this, *PopupMenuLanguage, ImageLanguage, messages_,
       FindLanguagesFolder(std::filesystem::path(environment_.appPath.toStdU16String())));
@@ -130,11 +104,9 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
     ApplySkin(chinese ? Face::Chinese : Face::Other);
   };
   languages_->updateListInfo = [this] { UpdateListInfo(); };
+}
 
-  connect(BtnSysMinSize, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysMinSizeClick);
-  connect(BtnSysClose, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysCloseClick);
-  connect(BtnHelp, &QAbstractButton::clicked, this, &TFrmVelliro::BtnHelpClick);
-
+void TFrmVelliro::CreateListActions() {
   ListWindowParts parts;
   parts.window = this;
   parts.dialogs = &dialogs_;
@@ -162,6 +134,12 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   };
   listHost_ = std::make_unique<WindowListHost>(std::move(parts));
   listActions_ = new ImageListActions(ThumbView, listHost_.get(), this);
+}
+
+void TFrmVelliro::ConnectControls() {
+  connect(BtnSysMinSize, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysMinSizeClick);
+  connect(BtnSysClose, &QAbstractButton::clicked, this, &TFrmVelliro::BtnSysCloseClick);
+  connect(BtnHelp, &QAbstractButton::clicked, this, &TFrmVelliro::BtnHelpClick);
   connect(BtnOpenFiles, &QAbstractButton::clicked, listActions_,
           &ImageListActions::BtnOpenFilesClick);
   connect(BtnOpenFolder, &QAbstractButton::clicked, listActions_,
@@ -174,13 +152,11 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   connect(listActions_->PopupMenu1, &QMenu::aboutToShow, this, [this] {
     if (convert_->IsRunning()) listActions_->PM_Paste->setEnabled(false);
   });
-  connect(BtnPrev, &QAbstractButton::clicked, this, &TFrmVelliro::BtnPrevClick);
-  pageControls_->SetLayoutPreviewRefresh([this] {
+  connect(pageControls_, &PageSettingControls::previewRequested, this, &TFrmVelliro::BtnPrevClick);
+  connect(pageControls_, &PageSettingControls::settingsChanged, this, [this] {
     UpdateListInfo();  // the page count follows the size and tiling settings
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
   });
-
-  FormCreate();
 }
 
 TFrmVelliro::~TFrmVelliro() {
@@ -258,7 +234,8 @@ LayoutPreviewRequest TFrmVelliro::LayoutRequest() const {
 }
 
 void TFrmVelliro::BtnPrevClick() {
-  velliro::BtnPrevClick(*this, BtnPrev->text(), LayoutRequest(), languages_->Language());
+  velliro::BtnPrevClick(*this, pageControls_->PreviewCaption(), LayoutRequest(),
+                        languages_->Language());
 }
 
 void TFrmVelliro::UpdateListInfo() { velliro::UpdateListInfo(*ThumbView, *listHost_); }

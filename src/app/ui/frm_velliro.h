@@ -12,10 +12,7 @@
 #include "widgets/skin_artwork.h"
 #include "i18n/core/message_texts.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -29,11 +26,9 @@ class ImageListActions;
 class LanguageSwitcher;
 struct LayoutPreviewRequest;
 class PageSettingControls;
-class TFloatSpinEdit;
 class SkinnedWindow;
 class TFormShadow;
 class TSkinButton;
-class TSpinEdit;
 class TThumbView;
 class ThumbViewListAccess;
 class WindowListHost;
@@ -84,6 +79,10 @@ class TFrmVelliro : public QWidget {
   void CreateHeader();
   void CreateListArea();
   void CreateSettingsColumn();
+  void CreateConvertCommand();
+  void CreateLanguageSwitcher();
+  void CreateListActions();
+  void ConnectControls();
   QString Message(const char* key) const;
   LayoutPreviewRequest LayoutRequest() const;
 
@@ -127,35 +126,6 @@ class TFrmVelliro : public QWidget {
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* BtnCancelConvert = nullptr;
 
-  QLabel* LabelPaper = nullptr;
-  QComboBox* ComboBoxSize = nullptr;
-  QLabel* LabelScale = nullptr;
-  TSpinEdit* SpinEditScale = nullptr;
-  QCheckBox* CheckBoxHor = nullptr;
-  QLabel* LabelLandscape = nullptr;
-  QCheckBox* CheckBoxNum = nullptr;
-  QLabel* LabelNum = nullptr;
-  QLabel* LabelWidth = nullptr;
-  TSpinEdit* SpinEditWidth = nullptr;
-  QLabel* LabelHeight = nullptr;
-  TSpinEdit* SpinEditHeight = nullptr;
-  QLabel* LabelMargin = nullptr;
-  TFloatSpinEdit* SpinEditMargin = nullptr;
-  QLabel* LabelQuality = nullptr;
-  TSpinEdit* SpinEditQuality = nullptr;
-  QLabel* LabelPos = nullptr;
-  QComboBox* ComboBoxPos = nullptr;
-  QLabel* LabelMerge = nullptr;
-  QComboBox* ComboBoxMerge = nullptr;
-  QLabel* Labelcompress = nullptr;
-  QComboBox* ComboBoxCop = nullptr;
-  QCheckBox* CheckBoxKeep = nullptr;
-  QLabel* LabelKeep = nullptr;
-  QLineEdit* EditTitle = nullptr;
-  QLineEdit* EditAuthor = nullptr;
-  QLineEdit* EditSubject = nullptr;
-  QLineEdit* EditKeywords = nullptr;
-  QToolButton* BtnPrev = nullptr;
 };
 
 }  // namespace velliro

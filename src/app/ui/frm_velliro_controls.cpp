@@ -1,11 +1,7 @@
 // The main window's controls and their places. Every control carries its name as
 // object name, since language files address controls by name.
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,7 +13,8 @@
 #include "widgets/skinned_window.h"
 #include "imagelist/sort_buttons.h"
 #include "imagelist/thumb_view.h"
-#include "layout/ui/spin_edit.h"
+#include "imagelist/thumb_view_list_access.h"
+#include "layout/ui/page_setting_controls.h"
 
 namespace velliro {
 namespace {
@@ -37,8 +34,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QStri
 }
 
 constexpr int kColumn = 580;  // left edge of the settings column
-constexpr int kColumnWidth = 223;
-constexpr int kRow = 22;  // height of one field
 
 }  // namespace
 
@@ -104,6 +99,7 @@ void TFrmVelliro::CreateListArea() {
   ThumbView->setFrameShape(QFrame::NoFrame);
   CreateSortButtons(this, BtnAscend, BtnDescend);
   PlaceSortButtons(LabelImage, BtnAscend, BtnDescend);
+  imageList_ = std::make_unique<ThumbViewListAccess>(*ThumbView);
 
   PanelState = Make<QLabel>(PanelList, "PanelState", QRect(120, 113, 320, 120));
   PanelState->setPixmap(
@@ -121,81 +117,8 @@ void TFrmVelliro::CreateListArea() {
 }
 
 void TFrmVelliro::CreateSettingsColumn() {
-  const int x = kColumn;
-  const int right = kColumn + kColumnWidth;
-  auto label = [this](const char* name, QRect r, const QString& text) {
-    QLabel* l = MakeLabel(this, name, r, text);
-    l->setStyleSheet(QStringLiteral("color: #33475B;"));
-    return l;
-  };
-
-  LabelPaper = label("LabelPaper", QRect(x, 136, 120, 16), QStringLiteral("纸张:"));
-  ComboBoxSize = Make<QComboBox>(this, "ComboBoxSize", QRect(x, 154, kColumnWidth, kRow));
-  LabelScale = label("LabelScale", QRect(x + 120, 157, 44, 16), QStringLiteral("比例%:"));
-  SpinEditScale =
-      Make<TSpinEdit>(this, "SpinEditScale", QRect(right - 58, 154, 58, kRow), 1, 100, 10, 5);
-  SpinEditScale->setValue(100);
-
-  CheckBoxHor = Make<QCheckBox>(this, "CheckBoxHor", QRect(x, 183, 18, 18));
-  LabelLandscape = label("LabelLandscape", QRect(x + 20, 184, 80, 16), QStringLiteral("横向"));
-  CheckBoxNum = Make<QCheckBox>(this, "CheckBoxNum", QRect(x + 116, 183, 18, 18));
-  LabelNum = label("LabelNum", QRect(x + 136, 184, 80, 16), QStringLiteral("页码"));
-
-  // Labels leave room for longer words than the Chinese ones (language files).
-  LabelWidth = label("LabelWidth", QRect(x, 210, 40, 16), QStringLiteral("宽度:"));
-  SpinEditWidth =
-      Make<TSpinEdit>(this, "SpinEditWidth", QRect(x + 40, 206, 70, kRow), 1, 10000, 5, 1);
-  LabelHeight = label("LabelHeight", QRect(x + 116, 210, 42, 16), QStringLiteral("高度:"));
-  SpinEditHeight =
-      Make<TSpinEdit>(this, "SpinEditHeight", QRect(right - 65, 206, 65, kRow), 1, 10000, 5, 1);
-  SpinEditWidth->setValue(800);
-  SpinEditHeight->setValue(600);
-  SpinEditWidth->setEnabled(false);
-  SpinEditHeight->setEnabled(false);
-
-  LabelMargin = label("LabelMargin", QRect(x, 238, 68, 16), QStringLiteral("边距(cm):"));
-  SpinEditMargin = Make<TFloatSpinEdit>(this, "SpinEditMargin", QRect(x + 68, 234, 46, kRow), 0.0,
-                                        10.0, 0.5, 0.0);
-  LabelQuality = label("LabelQuality", QRect(x + 120, 238, 45, 16), QStringLiteral("质量:"));
-  SpinEditQuality =
-      Make<TSpinEdit>(this, "SpinEditQuality", QRect(right - 58, 234, 58, kRow), 0, 100, 10, 5);
-  SpinEditQuality->setValue(100);
-
-  LabelPos = label("LabelPos", QRect(x, 266, 98, 16), QStringLiteral("在纸张中的位置:"));
-  ComboBoxPos = Make<QComboBox>(this, "ComboBoxPos", QRect(x + 100, 262, kColumnWidth - 100, kRow));
-  LabelMerge = label("LabelMerge", QRect(x, 294, 98, 16), QStringLiteral("拼图:"));
-  ComboBoxMerge =
-      Make<QComboBox>(this, "ComboBoxMerge", QRect(x + 100, 290, kColumnWidth - 100, kRow));
-  Labelcompress = label("Labelcompress", QRect(x, 322, 98, 16), QStringLiteral("压缩:"));
-  ComboBoxCop = Make<QComboBox>(this, "ComboBoxCop", QRect(x + 100, 318, kColumnWidth - 100, kRow));
-  for (QComboBox* box : {ComboBoxPos, ComboBoxMerge, ComboBoxCop}) {
-    box->view()->setMinimumWidth(170);
-  }
-  CheckBoxKeep = Make<QCheckBox>(this, "CheckBoxKeep", QRect(x, 344, 18, 18));
-  LabelKeep = label("LabelKeep", QRect(x + 20, 345, kColumnWidth - 20, 16),
-                    QStringLiteral("尽可能保留原始图片数据"));
-
-  struct Info {
-    const char* label;
-    const char* edit;
-    QString text;
-    QLineEdit** field;
-  };
-  const Info infos[] = {
-      {"LabelTitle", "EditTitle", QStringLiteral("标题:"), &EditTitle},
-      {"LabelAuthor", "EditAuthor", QStringLiteral("作者:"), &EditAuthor},
-      {"LabelSubject", "EditSubject", QStringLiteral("主题:"), &EditSubject},
-      {"LabelKeywords", "EditKeywords", QStringLiteral("关键词:"), &EditKeywords}};
-  int y = 366;
-  for (const Info& info : infos) {
-    label(info.label, QRect(x, y + 4, 54, 16), info.text);
-    *info.field = Make<QLineEdit>(this, info.edit, QRect(x + 56, y, kColumnWidth - 56, kRow));
-    y += 23;
-  }
-
-  BtnPrev = Make<QToolButton>(this, "BtnPrev", QRect(right - 96, 458, 96, 22));
-  BtnPrev->setText(QStringLiteral("效果预览"));
-  BtnPrev->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  pageControls_ = new PageSettingControls(*imageList_, this);
+  pageControls_->move(kColumn, 136);
 }
 
 }  // namespace velliro

@@ -3,8 +3,9 @@
 #include "common/ini_file.h"
 
 namespace velliro {
+namespace {
 
-const std::array<MessageDefault, 18> kMessageDefaults = {{
+constexpr auto kDefaults = std::to_array<MessageDefault>({
     {"MS_Processing", "正在创建PDF......"},
     {"MS_Opening", "正在打开......"},
     {"MS_Info", "提示"},
@@ -23,7 +24,11 @@ const std::array<MessageDefault, 18> kMessageDefaults = {{
     {"MS_Custom", "自定义"},
     {"MS_FirstPic", "图片尺寸"},
     {"MS_Pages", "PDF 将有 %1 页。"},
-}};
+});
+
+}  // namespace
+
+const std::span<const MessageDefault> kMessageDefaults = kDefaults;
 
 MessageTexts::MessageTexts() {
   for (const MessageDefault& d : kMessageDefaults) texts_.emplace(d.key, d.text);

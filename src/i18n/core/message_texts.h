@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,7 @@ struct MessageDefault {
 };
 
 // The keys in the order LoadMessages reads them.
-extern const std::array<MessageDefault, 18> kMessageDefaults;
+extern const std::span<const MessageDefault> kMessageDefaults;
 
 class MessageTexts {
  public:

@@ -45,18 +45,23 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 void CheckSettings(const PageSettings& settings) {
+  namespace range = settings_range;
   auto require = [](bool ok, const char* message) {
     if (!ok) throw std::invalid_argument(message);
   };
-  require(settings.rows >= 1 && settings.columns >= 1, "Rows and columns must be at least 1.");
-  require(settings.position >= 0 && settings.position <= 8, "The position must be 0 to 8.");
-  require(settings.quality >= 0 && settings.quality <= 100, "The quality must be 0 to 100.");
-  require(settings.compression <= 6, "Unknown compression code.");
-  require(settings.margin >= 0.0, "The margin must not be negative.");
+  // The grid copes with any number of columns and any margin the page leaves room for,
+  // so only the lower bounds of those are required.
+  require(settings.rows >= range::kRows.min && settings.columns >= range::kColumns.min,
+          "Rows and columns must be at least 1.");
+  require(range::kPosition.Contains(settings.position), "The position must be 0 to 8.");
+  require(range::kQuality.Contains(settings.quality), "The quality must be 0 to 100.");
+  require(FindCompression(settings.compression) != nullptr, "Unknown compression code.");
+  require(settings.margin >= range::kMargin.min, "The margin must not be negative.");
   if (settings.mode == PageSizeMode::PictureSize) {
-    require(settings.scale >= 1 && settings.scale <= 100, "The scale must be 1 to 100.");
+    require(range::kScale.Contains(settings.scale), "The scale must be 1 to 100.");
   } else {
-    require(settings.page_width >= 1 && settings.page_height >= 1,
+    require(settings.page_width >= range::kPageWidth.min &&
+                settings.page_height >= range::kPageHeight.min,
             "The page must be at least 1 x 1 points.");
   }
 }

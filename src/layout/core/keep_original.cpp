@@ -42,12 +42,12 @@ std::optional<TPictureSize> PlacedAtOwnSize(int width, int height, int orientati
 
 std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, int frame,
                                             int angle, int cell_width, int cell_height,
-                                            int quality, std::uint8_t compression) {
+                                            int quality, Compression compression) {
   if (cell_width < 1 || cell_height < 1 || file.empty()) return std::nullopt;
   angle = ((angle % 360) + 360) % 360;
   if (angle % 90 != 0) return std::nullopt;
   try {
-    if (compression == kCompressionJPEG) {
+    if (compression == Compression::JPEG) {
       if (frame != 0) return std::nullopt;
       auto bytes = ReadJpegFile(file);
       if (!bytes) return std::nullopt;
@@ -59,8 +59,8 @@ std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, i
       return KeptPicture{EmbedJpegData(std::move(*bytes), *info, angle), placed->width,
                          placed->height};
     }
-    if (compression == kCompressionG4 || compression == kCompressionG3TwoD) {
-      auto strip = ReadTiffFaxStrip(file, frame, compression == kCompressionG4);
+    if (compression == Compression::G4 || compression == Compression::G3TwoD) {
+      auto strip = ReadTiffFaxStrip(file, frame, compression == Compression::G4);
       if (!strip) return std::nullopt;
       const auto placed = PlacedAtOwnSize(strip->width, strip->height, strip->orientation, angle,
                                           cell_width, cell_height, quality);

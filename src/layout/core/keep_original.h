@@ -21,6 +21,6 @@ struct KeptPicture {
 // so the caller goes the usual way.
 std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, int frame,
                                             int angle, int cell_width, int cell_height,
-                                            int quality, std::uint8_t compression);
+                                            int quality, Compression compression);
 
 }  // namespace velliro

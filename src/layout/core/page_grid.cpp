@@ -141,7 +141,7 @@ std::vector<std::pair<int, const PageCell*>> PageGrid::PlacedCells() const {
   return placed;
 }
 
-void PageGrid::DrawGrid(TPDFBuilder& builder, std::uint8_t compression) const {
+void PageGrid::DrawGrid(TPDFBuilder& builder, Compression compression) const {
   for (const auto& [k, cell] : PlacedCells()) {
     builder.AddImage(cell->placed_width, cell->placed_height, cell->placed_x, cell->placed_y,
                      cell->bitmap, 0.0, 1.0, compression);

@@ -9,6 +9,7 @@
 
 #include "imaging/picture_bitmap.h"
 #include "layout/core/prepare_cell.h"
+#include "pdf/pdf_compression.h"
 
 namespace velliro {
 
@@ -47,7 +48,7 @@ class PageGrid {
   // 0..8 (column p mod 3, row p div 3) inside the margins.
   void AlignGrid(int position);
   // Hands every placed picture to the builder, rows then columns.
-  void DrawGrid(TPDFBuilder& builder, std::uint8_t compression) const;
+  void DrawGrid(TPDFBuilder& builder, Compression compression) const;
   void FreeGrid();
 
   int Rows() const { return static_cast<int>(cells_.size()); }

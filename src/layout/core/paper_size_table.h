@@ -1,4 +1,4 @@
-// The twelve papers of the size list, portrait sizes in points.
+// The papers of the size list, portrait sizes in points.
 #pragma once
 
 #include <array>
@@ -13,7 +13,9 @@ struct PaperSize {
   int height;
 };
 
-inline constexpr std::array<PaperSize, 12> PaperSizeTable = {{
+// A new paper is one more row here (and one more item in every language file's
+// ComboBoxSize.Items, before the picture-size and custom items).
+inline constexpr auto PaperSizeTable = std::to_array<PaperSize>({
     {"A0", 2380, 3368},
     {"A1", 1684, 2380},
     {"A2", 1190, 1684},
@@ -26,7 +28,7 @@ inline constexpr std::array<PaperSize, 12> PaperSizeTable = {{
     {"US Legal", 612, 1008},
     {"US Ledger", 1224, 792},  // stored wider than high; landscape still exchanges
     {"US Tabloid", 792, 1224},
-}};
+});
 
 // The paper's width and height, exchanged for landscape. Throws std::out_of_range for a
 // bad index.

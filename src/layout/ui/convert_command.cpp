@@ -63,18 +63,7 @@ bool ConvertCommand::CheckMargin() const {
 }
 
 void ConvertCommand::SetConvertingState(bool enabled) {
-  if (!enabled) {
-    rememberedHor_ = w_.CheckBoxHor->isEnabled();
-    rememberedWidth_ = w_.SpinEditWidth->isEnabled();
-    rememberedHeight_ = w_.SpinEditHeight->isEnabled();
-    w_.CheckBoxHor->setEnabled(false);
-    w_.SpinEditWidth->setEnabled(false);
-    w_.SpinEditHeight->setEnabled(false);
-  } else {
-    w_.CheckBoxHor->setEnabled(rememberedHor_);
-    w_.SpinEditWidth->setEnabled(rememberedWidth_);
-    w_.SpinEditHeight->setEnabled(rememberedHeight_);
-  }
+  controls_.SetConverting(!enabled);
   for (QWidget* widget : w_.switched) widget->setEnabled(enabled);
 }
 

@@ -27,11 +27,8 @@ struct ConvertWidgets {
   QLabel* LabelWait = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QAbstractButton* BtnCancelConvert = nullptr;
-  // Disabled while converting and given back their earlier enabled state afterwards.
-  QWidget* CheckBoxHor = nullptr;
-  QWidget* SpinEditWidth = nullptr;
-  QWidget* SpinEditHeight = nullptr;
-  // Disabled while converting and enabled afterwards.
+  // The window's own controls disabled while converting and enabled afterwards; the
+  // page-setting controls see to theirs.
   QList<QWidget*> switched;
 };
 
@@ -73,10 +70,6 @@ class ConvertCommand : public QObject {
   ImageListAccess& list_;
   const MessageTexts& texts_;
   DialogSeam& dialogs_;
-
-  bool rememberedHor_ = false;
-  bool rememberedWidth_ = false;
-  bool rememberedHeight_ = false;
 
   std::thread worker_;
   std::atomic<bool> cancel_{false};

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "app/core/app_settings.h"
+#include "layout/core/setting_ranges.h"
 #include "layout/ui/image_list_access.h"
 #include "layout/ui/size_mode.h"
 #include "layout/ui/spin_edit.h"
@@ -31,21 +33,30 @@ int IndexOrDefault(int index, int count, int fallback) {
 
 }  // namespace
 
-PageSettingControls::PageSettingControls(const PageSettingWidgets& widgets, ImageListAccess& list,
-                                         QObject* parent)
-    : QObject(parent), w_(widgets), list_(list) {
+PageSettingControls::PageSettingControls(ImageListAccess& list, QWidget* parent)
+    : QWidget(parent),
+      list_(list),
+      customWidth_(settings_range::kPageWidth.default_value),
+      customHeight_(settings_range::kPageHeight.default_value) {
+  setObjectName(QStringLiteral("PanelSettings"));
+  resize(kWidth, kHeight);
+  CreateControls();
+
   w_.ComboBoxCop->clear();
   for (const CompressionChoice& c : CompressionTable)
     w_.ComboBoxCop->addItem(QString::fromUtf8(c.text));
   w_.ComboBoxCop->setCurrentIndex(-1);
   w_.ComboBoxPos->clear();
   for (const char* p : PositionList) w_.ComboBoxPos->addItem(QString::fromUtf8(p));
-  w_.ComboBoxPos->setCurrentIndex(4);
+  w_.ComboBoxPos->setCurrentIndex(settings_range::kPosition.default_value);
   w_.ComboBoxMerge->clear();
   for (const char* t : TilingList) w_.ComboBoxMerge->addItem(QString::fromUtf8(t));
-  w_.ComboBoxMerge->setCurrentIndex(0);
+  w_.ComboBoxMerge->setCurrentIndex(settings_range::kTilingList.default_value);
   w_.ComboBoxSize->setMaxVisibleItems(20);
+  ConnectControls();
+}
 
+void PageSettingControls::ConnectControls() {
   // Lists react to the user's choice only, as their handlers expect; spin edits to every
   // change of their text, hence the suppression flag.
   connect(w_.ComboBoxSize, &QComboBox::activated, this, &PageSettingControls::ComboBoxSizeChange);
@@ -61,6 +72,13 @@ PageSettingControls::PageSettingControls(const PageSettingWidgets& widgets, Imag
   connect(w_.ComboBoxPos, &QComboBox::activated, this, &PageSettingControls::ComboBoxPosChange);
   connect(w_.ComboBoxMerge, &QComboBox::activated, this, &PageSettingControls::ComboBoxPosChange);
   connect(w_.CheckBoxNum, &QCheckBox::clicked, this, &PageSettingControls::CheckBoxNumClick);
+  // Read only when converting, but a change is still a change.
+  connect(w_.ComboBoxCop, &QComboBox::activated, this, &PageSettingControls::settingsChanged);
+  connect(w_.SpinEditQuality, &QSpinBox::textChanged, this, &PageSettingControls::settingsChanged);
+  for (QLineEdit* edit : {w_.EditTitle, w_.EditAuthor, w_.EditSubject, w_.EditKeywords}) {
+    connect(edit, &QLineEdit::textEdited, this, &PageSettingControls::settingsChanged);
+  }
+  connect(w_.BtnPrev, &QAbstractButton::clicked, this, &PageSettingControls::previewRequested);
 }
 
 void PageSettingControls::FillSizeList() {
@@ -159,9 +177,7 @@ void PageSettingControls::UpdatePictureSizeFields() {
   widthChangeTag_ = before;
 }
 
-void PageSettingControls::RefreshLayoutPreview() {
-  if (refresh_) refresh_();
-}
+void PageSettingControls::RefreshLayoutPreview() { emit settingsChanged(); }
 
 PageSettings PageSettingControls::ReadPageSettings() const {
   PageSettings s;
@@ -172,7 +188,9 @@ PageSettings PageSettingControls::ReadPageSettings() const {
   s.page_width = w_.SpinEditWidth->Value();
   s.page_height = w_.SpinEditHeight->Value();
   s.margin = w_.SpinEditMargin->Value();
-  s.position = IndexOrDefault(w_.ComboBoxPos->currentIndex(), 9, 4);
+  s.position = IndexOrDefault(w_.ComboBoxPos->currentIndex(),
+                              static_cast<int>(PositionList.size()),
+                              settings_range::kPosition.default_value);
   if (s.mode == PageSizeMode::PictureSize) {
     s.rows = s.columns = 1;
   } else {
@@ -182,7 +200,8 @@ PageSettings PageSettingControls::ReadPageSettings() const {
   }
   s.page_numbers = w_.CheckBoxNum->isChecked();
   const int cop =
-      IndexOrDefault(w_.ComboBoxCop->currentIndex(), static_cast<int>(CompressionTable.size()), 4);
+      IndexOrDefault(w_.ComboBoxCop->currentIndex(), static_cast<int>(CompressionTable.size()),
+                     settings_range::kCompressionList.default_value);
   s.compression = CompressionTable[static_cast<std::size_t>(cop)].code;
   s.quality = w_.SpinEditQuality->Value();
   s.keep_original = w_.CheckBoxKeep != nullptr && w_.CheckBoxKeep->isChecked();
@@ -191,6 +210,48 @@ PageSettings PageSettingControls::ReadPageSettings() const {
   s.subject = w_.EditSubject->text().toStdString();
   s.keywords = w_.EditKeywords->text().toStdString();
   return s;
+}
+
+void PageSettingControls::WritePageSettings(const PageSettings& s) {
+  {
+    // The fields are written by ComboBoxSizeChange below, once the mode is set.
+    SuppressWidthChange suppress(*this);
+    const int count = w_.ComboBoxSize->count();
+    switch (s.mode) {
+      case PageSizeMode::Paper:
+        w_.ComboBoxSize->setCurrentIndex(s.paper_index);
+        break;
+      case PageSizeMode::PictureSize:
+        w_.ComboBoxSize->setCurrentIndex(count - 2);
+        break;
+      case PageSizeMode::Custom:
+        w_.ComboBoxSize->setCurrentIndex(count - 1);
+        customWidth_ = s.page_width;
+        customHeight_ = s.page_height;
+        break;
+    }
+    w_.CheckBoxHor->setChecked(s.landscape);
+    w_.SpinEditScale->setValue(s.scale);
+    w_.SpinEditMargin->setValue(s.margin);
+    w_.ComboBoxPos->setCurrentIndex(s.position);
+    for (int i = 0; i < w_.ComboBoxMerge->count(); ++i) {
+      const Tiling tiling = ParseTiling(w_.ComboBoxMerge->itemText(i).toStdString());
+      if (tiling.rows == s.rows && tiling.columns == s.columns) {
+        w_.ComboBoxMerge->setCurrentIndex(i);
+        break;
+      }
+    }
+    w_.CheckBoxNum->setChecked(s.page_numbers);
+    if (const CompressionChoice* choice = FindCompression(s.compression)) {
+      w_.ComboBoxCop->setCurrentIndex(static_cast<int>(choice - CompressionTable.data()));
+    }
+    w_.SpinEditQuality->setValue(s.quality);
+    w_.EditTitle->setText(QString::fromStdString(s.title));
+    w_.EditAuthor->setText(QString::fromStdString(s.author));
+    w_.EditSubject->setText(QString::fromStdString(s.subject));
+    w_.EditKeywords->setText(QString::fromStdString(s.keywords));
+  }
+  ComboBoxSizeChange();
 }
 
 void PageSettingControls::LoadSettings(const AppSettings& s) {
@@ -226,5 +287,30 @@ void PageSettingControls::SaveSettings(AppSettings& s) const {
   s.pageNumber = w_.CheckBoxNum->isChecked();
   s.keepOriginal = w_.CheckBoxKeep != nullptr && w_.CheckBoxKeep->isChecked();
 }
+
+QList<QWidget*> PageSettingControls::SwitchedWhileConverting() const {
+  return {w_.ComboBoxSize, w_.SpinEditScale, w_.SpinEditMargin, w_.CheckBoxNum,
+          w_.ComboBoxCop,  w_.SpinEditQuality, w_.ComboBoxPos, w_.ComboBoxMerge,
+          w_.BtnPrev,      w_.EditTitle,     w_.EditAuthor,     w_.EditSubject,
+          w_.EditKeywords};
+}
+
+void PageSettingControls::SetConverting(bool converting) {
+  if (converting) {
+    rememberedHor_ = w_.CheckBoxHor->isEnabled();
+    rememberedWidth_ = w_.SpinEditWidth->isEnabled();
+    rememberedHeight_ = w_.SpinEditHeight->isEnabled();
+    w_.CheckBoxHor->setEnabled(false);
+    w_.SpinEditWidth->setEnabled(false);
+    w_.SpinEditHeight->setEnabled(false);
+  } else {
+    w_.CheckBoxHor->setEnabled(rememberedHor_);
+    w_.SpinEditWidth->setEnabled(rememberedWidth_);
+    w_.SpinEditHeight->setEnabled(rememberedHeight_);
+  }
+  for (QWidget* widget : SwitchedWhileConverting()) widget->setEnabled(!converting);
+}
+
+QString PageSettingControls::PreviewCaption() const { return w_.BtnPrev->text(); }
 
 }  // namespace velliro

@@ -36,7 +36,7 @@ bool CheckMargin(PageSizeMode mode, int paperIndex, int widthField, int heightFi
       room = PaperSizeTable[static_cast<std::size_t>(paperIndex)].width;
       break;
   }
-  return room - DoubleMarginPoints(marginCm) >= 50;
+  return room - DoubleMarginPoints(marginCm) >= settings_range::kMarginRoom;
 }
 
 }  // namespace velliro
