@@ -145,8 +145,6 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   parts.disabled_while_adding = {BtnOpenFiles, BtnOpenFolder, BtnConvert};
   parts.hidden_while_adding = {BtnCancelConvert};
   parts.LabelInfo = LabelInfo;
-  parts.update_picture_size_fields = [this] { pageControls_->UpdatePictureSizeFields(); };
-  parts.refresh_layout_preview = [this] { pageControls_->RefreshLayoutPreview(); };
   parts.show_preview = [this](const QString& caption, const QString& path, int frame) {
     ShowPicturePreview(caption, path, frame, languages_->Language());
   };
@@ -168,6 +166,11 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   pageControls_->SetLayoutPreviewRefresh([this] {
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
   });
+  // Every change of the list, Undo and Redo included: the picture-size fields first,
+  // then the layout preview drawn with them.
+  const ThumbListModel* list = &ThumbView->Model();
+  connect(list, &ThumbListModel::listChanged, pageControls_, &PageSettingControls::UpdatePictureSizeFields);
+  connect(list, &ThumbListModel::listChanged, pageControls_, &PageSettingControls::RefreshLayoutPreview);
 
   FormCreate();
 }
