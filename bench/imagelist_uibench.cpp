@@ -47,8 +47,6 @@ class BenchHost : public ImageListHost {
   }
   void EndBusy() override { bar.hide(); }
   void ShowListInfo(const QString&) override {}
-  void UpdatePictureSizeFields() override {}
-  void RefreshLayoutPreview() override {}
   void ShowPicturePreview(const QString&, const QString&, int) override {}
 };
 

@@ -16,7 +16,9 @@ std::string NameOf(const ListEntry& entry) {
   return slash == std::string::npos ? entry.path : entry.path.substr(slash + 1);
 }
 
-std::string BottomTextOf(const ListEntry& entry) { return NameOf(entry) + PadNumber(entry.frame, 4); }
+std::string BottomTextOf(const ListEntry& entry) {
+  return NameOf(entry) + PadNumber(entry.frame, 4);
+}
 
 std::string CaptionOf(const ListEntry& entry) {
   if (entry.frames <= 1) return NameOf(entry);

@@ -78,7 +78,8 @@ ImageListActions::ImageListActions(TThumbView* view, ImageListHost* host, QObjec
 
   // The keys work anywhere in the window and whatever the menu showed last; the menu
   // items only name them. A text field takes them first for its own text.
-  const auto keys = [this](const char* name, QList<QKeySequence> sequences, void (ImageListActions::*slot)()) {
+  const auto keys = [this](const char* name, QList<QKeySequence> sequences,
+                           void (ImageListActions::*slot)()) {
     auto* action = new QAction(view_);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(sequences);
@@ -87,9 +88,12 @@ ImageListActions::ImageListActions(TThumbView* view, ImageListHost* host, QObjec
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  UndoKeys = keys("UndoKeys", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ImageListActions::PM_UndoClick);
-  RedoKeys = keys("RedoKeys", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                  &ImageListActions::PM_RedoClick);
+  UndoKeys =
+      keys("UndoKeys", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ImageListActions::PM_UndoClick);
+  RedoKeys =
+      keys("RedoKeys",
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+           &ImageListActions::PM_RedoClick);
   for (QAction* item : {PM_Undo, PM_Redo}) {
     item->setShortcuts((item == PM_Undo ? UndoKeys : RedoKeys)->shortcuts());
     item->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu, taken by UndoKeys/RedoKeys
@@ -198,9 +202,7 @@ void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
   AddFiles(pictures);
 }
 
-void ImageListActions::AddFiles(const QStringList& files) {
-  AddFileList(*view_, *host_, files);
-}
+void ImageListActions::AddFiles(const QStringList& files) { AddFileList(*view_, *host_, files); }
 
 void ImageListActions::PM_PrevClick() {
   const ThumbListModel& model = view_->Model();

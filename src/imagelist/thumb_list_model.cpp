@@ -144,7 +144,8 @@ void ThumbListModel::Restore(const Shot& shot) {
     selection_.push_back(i);
     selected_[static_cast<std::size_t>(i)] = 1;
   }
-  current_ = IsSelected(shot.current) ? shot.current : (selection_.empty() ? -1 : selection_.back());
+  current_ =
+      IsSelected(shot.current) ? shot.current : (selection_.empty() ? -1 : selection_.back());
   batch_ = false;
   emit listChanged();
 }

@@ -169,8 +169,8 @@ void TThumbView::DrawCell(QPainter& painter, int index, QPoint origin) {
   const QRect caption = CaptionRect().translated(origin);
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
-  const QString text = painter.fontMetrics().elidedText(Q(CaptionOf(entry)),
-                                                        Qt::ElideRight, caption.width());
+  const QString text =
+      painter.fontMetrics().elidedText(Q(CaptionOf(entry)), Qt::ElideRight, caption.width());
   painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 
   const ThumbKey name = model_.KeyOf(index);

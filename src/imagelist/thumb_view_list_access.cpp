@@ -32,8 +32,8 @@ PageSize ThumbViewListAccess::FullPixelSize(int index) {
 
 void ThumbViewListAccess::AddEntry(const ImageEntry& entry) {
   ThumbListModel& model = view_.Model();
-  ListEntry made = MakeListEntry(Utf8FromPath(entry.file), entry.frame, entry.frame > 0 ? entry.frame + 1 : 1,
-                                 entry.angle);
+  ListEntry made = MakeListEntry(Utf8FromPath(entry.file), entry.frame,
+                                 entry.frame > 0 ? entry.frame + 1 : 1, entry.angle);
   if (entry.width > 0 && entry.height > 0) {
     model.RecordFullSize(ThumbKey{made.path, made.frame}, {entry.width, entry.height});
   }

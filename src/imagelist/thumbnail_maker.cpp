@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "imaging/picture_reader.h"
 #include "imagelist/utf8_path.h"
+#include "imaging/picture_reader.h"
 
 namespace velliro {
 

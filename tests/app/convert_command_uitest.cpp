@@ -14,10 +14,10 @@
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "imagelist/thumbnail_loader.h"
-#include "preview/frm_preview.h"
-#include "preview/picture_view.h"
 #include "layout/ui/convert_command.h"
 #include "main_window_test_support.h"
+#include "preview/frm_preview.h"
+#include "preview/picture_view.h"
 
 using namespace velliro;
 
@@ -70,9 +70,11 @@ QString PageColours(const QString& pdf, int pages, const QString& work) {
   for (int page = 1; page <= pages; ++page) {
     const QString prefix = work + QStringLiteral("/page") + QString::number(page);
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "72", "-singlefile", "-f", QString::number(page),
-                                              "-l", QString::number(page), pdf, prefix});
-    if (!render.waitForFinished(60000) || render.exitCode() != 0) return QStringLiteral("render failed");
+    render.start(QStringLiteral("pdftoppm"),
+                 {"-png", "-r", "72", "-singlefile", "-f", QString::number(page), "-l",
+                  QString::number(page), pdf, prefix});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+      return QStringLiteral("render failed");
     const QImage image(prefix + QStringLiteral(".png"));
     colours += image.isNull() ? '!' : Dominant(image.pixel(image.width() / 2, image.height() / 2));
   }
@@ -208,7 +210,8 @@ class ConvertCommandTest : public QObject {
     };
     const auto order = [&] {
       QString names;
-      for (int i = 0; i < w.ImageList().Count(); ++i) names += QString::fromStdString(view->Model().At(i).path).right(5);
+      for (int i = 0; i < w.ImageList().Count(); ++i)
+        names += QString::fromStdString(view->Model().At(i).path).right(5);
       return names;
     };
     QCOMPARE(size(), QSize(40, 30));
@@ -274,7 +277,8 @@ class ConvertCommandTest : public QObject {
     auto* view = f.Get<TThumbView>("ThumbView");
     QString shown;
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(QString::fromStdString(w.ImageList().Entry(i).file.string()), i < 3 ? frames : plain);
+      QCOMPARE(QString::fromStdString(w.ImageList().Entry(i).file.string()),
+               i < 3 ? frames : plain);
       QCOMPARE(w.ImageList().Entry(i).frame, i < 3 ? i : 0);
       view->LoadNow(i);
       QCOMPARE(view->Loader().StateOf(view->Model().KeyOf(i)), ThumbnailLoader::State::Ready);

@@ -107,9 +107,9 @@ TEST_F(CliEndToEndTest, PathsHoldingDoubleColons) {
   test::WritePagedTiff(pics / "d::1" / "scan::2.tif", 3, 50, 70);
   test::WritePicture(pics / "d::1" / "p::2.png", 30, 20);
   const fs::path out = dir / "colons.pdf";
-  const test::ProgramRun run = RunCli({(pics / "d::1" / "scan::2.tif::2").string(),
-                                       (pics / "d::1" / "p::2.png").string(), "--keep-order",
-                                       "-o", out.string()});
+  const test::ProgramRun run =
+      RunCli({(pics / "d::1" / "scan::2.tif::2").string(), (pics / "d::1" / "p::2.png").string(),
+              "--keep-order", "-o", out.string()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "") << "every picture read";
   ExpectValidPdf(out);

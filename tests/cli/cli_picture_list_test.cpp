@@ -83,8 +83,7 @@ TEST_F(CliPictureListTest, PathsHoldingDoubleColons) {
   };
   for (const Case& c : {Case{"d::1/c.tif::1", "d::1/c.tif:1@0 "},
                         Case{"d::1/c.tif", "d::1/c.tif:0@0 d::1/c.tif:1@0 d::1/c.tif:2@0 "},
-                        Case{"p::2.png", "p::2.png:0@0 "},
-                        Case{"p::2.png::0", "p::2.png:0@0 "},
+                        Case{"p::2.png", "p::2.png:0@0 "}, Case{"p::2.png::0", "p::2.png:0@0 "},
                         Case{"c.tif::2", ""}}) {
     warnings.clear();
     EXPECT_EQ(Describe(Build({c.argument}), dir), c.expected) << c.argument;

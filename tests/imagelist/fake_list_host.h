@@ -26,7 +26,7 @@ class FakeListHost : public ImageListHost {
 
   QStringList questions;  // the texts asked, in order
   QString list_info;
-  int refreshes = 0;      // the list's listChanged() announcements, when a test counts them
+  int refreshes = 0;  // the list's listChanged() announcements, when a test counts them
   int busy_begun = 0;
   int busy_ended = 0;
   int busy_total = -1;

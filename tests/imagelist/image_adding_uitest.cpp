@@ -221,7 +221,8 @@ class ImageAddingTest : public QObject {
 
     view->Model().Append(MakeListEntry(P("vanished.png").toStdString(), 0, 1));
     WaitForThumbnails();
-    QCOMPARE(view->Loader().StateOf({P("vanished.png").toStdString(), 0}), ThumbnailLoader::State::Unreadable);
+    QCOMPARE(view->Loader().StateOf({P("vanished.png").toStdString(), 0}),
+             ThumbnailLoader::State::Unreadable);
   }
 
   void LongUnicodeNamesSurviveWhole() {

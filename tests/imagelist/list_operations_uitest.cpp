@@ -28,7 +28,8 @@ class ListOperationsTest : public QObject {
   void Fill(const QString& letters, int frames = 1) {
     std::vector<ListEntry> entries;
     for (QChar c : letters) {
-      entries.push_back(MakeListEntry("/nowhere/" + QString(c).toStdString() + ".png", frames > 1 ? 1 : 0, frames));
+      entries.push_back(MakeListEntry("/nowhere/" + QString(c).toStdString() + ".png",
+                                      frames > 1 ? 1 : 0, frames));
     }
     view->Model().Append(std::move(entries));
     host->refreshes = 0;
@@ -294,7 +295,8 @@ class ListOperationsTest : public QObject {
 
   void SortingKeepsThePositionSelected() {
     ThumbListModel& m = view->Model();
-    for (const char* name : {"/x/b.png", "/y/A.png", "/z/c.png"}) m.Append(MakeListEntry(name, 0, 1));
+    for (const char* name : {"/x/b.png", "/y/A.png", "/z/c.png"})
+      m.Append(MakeListEntry(name, 0, 1));
     host->refreshes = 0;
     Clicks("C,^A");  // current is position 0
     actions->BtnDescendClick();

@@ -34,7 +34,8 @@ QString Describe(const ThumbListModel& model) {
   QStringList parts;
   for (int i = 0; i < model.Count(); ++i) {
     const ListEntry& e = model.At(i);
-    parts << QString::fromStdString(e.path) + ":" + QString::number(e.frame) + "@" + QString::number(e.angle);
+    parts << QString::fromStdString(e.path) + ":" + QString::number(e.frame) + "@" +
+                 QString::number(e.angle);
   }
   return parts.join(' ');
 }
@@ -59,13 +60,19 @@ class ThumbListModelTest : public QObject {
     QTest::addColumn<int>("tag");
     QTest::addColumn<QString>("caption");
     QTest::newRow("one frame") << "/pics/a.png" << 0 << 1 << "a.png0000" << 0 << "a.png";
-    QTest::newRow("first of three") << "/pics/b.tif" << 0 << 3 << "b.tif0000" << 1000 << "1 - b.tif";
-    QTest::newRow("third of three") << "/pics/b.tif" << 2 << 3 << "b.tif0002" << 3000 << "3 - b.tif";
-    QTest::newRow("twelfth of twelve") << "/g/m.gif" << 11 << 12 << "m.gif0011" << 12000 << "12 - m.gif";
-    QTest::newRow("windows name") << "D:\\pics\\scan.tif" << 2 << 5 << "scan.tif0002" << 3000 << "3 - scan.tif";
-    QTest::newRow("unicode name") << "/图片/照片.jpg" << 0 << 1 << "照片.jpg0000" << 0 << "照片.jpg";
+    QTest::newRow("first of three")
+        << "/pics/b.tif" << 0 << 3 << "b.tif0000" << 1000 << "1 - b.tif";
+    QTest::newRow("third of three")
+        << "/pics/b.tif" << 2 << 3 << "b.tif0002" << 3000 << "3 - b.tif";
+    QTest::newRow("twelfth of twelve")
+        << "/g/m.gif" << 11 << 12 << "m.gif0011" << 12000 << "12 - m.gif";
+    QTest::newRow("windows name") << "D:\\pics\\scan.tif" << 2 << 5 << "scan.tif0002" << 3000
+                                  << "3 - scan.tif";
+    QTest::newRow("unicode name") << "/图片/照片.jpg" << 0 << 1 << "照片.jpg0000" << 0
+                                  << "照片.jpg";
     // Texts are made from the entry, never read back, so "::" in a name is just text.
-    QTest::newRow("name ending in ::2") << "/p/scan::2.tif" << 1 << 3 << "scan::2.tif0001" << 2000 << "2 - scan::2.tif";
+    QTest::newRow("name ending in ::2")
+        << "/p/scan::2.tif" << 1 << 3 << "scan::2.tif0001" << 2000 << "2 - scan::2.tif";
     QTest::newRow("folder holding ::") << "/a::1/b.png" << 0 << 1 << "b.png0000" << 0 << "b.png";
   }
   void EntrySlots() {
@@ -231,7 +238,8 @@ class ThumbListModelTest : public QObject {
 
   void UndoAndRedoOfEveryListOperation_data() {
     QTest::addColumn<QString>("operation");
-    for (const char* op : {"add", "delete", "clear", "turn", "sort", "move"}) QTest::newRow(op) << QString(op);
+    for (const char* op : {"add", "delete", "clear", "turn", "sort", "move"})
+      QTest::newRow(op) << QString(op);
   }
   void UndoAndRedoOfEveryListOperation() {
     QFETCH(QString, operation);
@@ -244,7 +252,8 @@ class ThumbListModelTest : public QObject {
     const std::vector<int> selection_before = model.Selection();
     QSignalSpy changes(&model, &ThumbListModel::listChanged);
 
-    if (operation == "add") model.Append({MakeListEntry("/q/D.png", 0, 1), MakeListEntry("/q/E.gif", 2, 3)});
+    if (operation == "add")
+      model.Append({MakeListEntry("/q/D.png", 0, 1), MakeListEntry("/q/E.gif", 2, 3)});
     if (operation == "delete") model.DeleteSelected();
     if (operation == "clear") model.Clear();
     if (operation == "turn") model.Turn(model.Selection(), -90);
@@ -274,20 +283,23 @@ class ThumbListModelTest : public QObject {
 
   void HistoryKeepsAHundredStepsOfSharedEntries() {
     ThumbListModel model;
-    for (int i = 0; i < 120; ++i) model.Append(MakeListEntry("/p/" + std::to_string(i) + ".png", 0, 1));
+    for (int i = 0; i < 120; ++i)
+      model.Append(MakeListEntry("/p/" + std::to_string(i) + ".png", 0, 1));
     QCOMPARE(ThumbListModel::kUndoSteps >= 100, true);
     int undone = 0;
     while (model.Undo()) ++undone;
     QCOMPARE(undone, ThumbListModel::kUndoSteps);
     QCOMPARE(model.Count(), 120 - ThumbListModel::kUndoSteps);
-    while (model.Redo()) {}
+    while (model.Redo()) {
+    }
     QCOMPARE(model.Count(), 120);
 
     // Steps share the entries: a sort and its Undo copy no entry.
     const std::shared_ptr<const ListEntries> unsorted = model.Entries();
     model.SortByBottomText(false);
     for (int i = 0; i < model.Count(); ++i) {
-      QVERIFY(std::find(unsorted->begin(), unsorted->end(), (*model.Entries())[std::size_t(i)]) != unsorted->end());
+      QVERIFY(std::find(unsorted->begin(), unsorted->end(), (*model.Entries())[std::size_t(i)]) !=
+              unsorted->end());
     }
     model.Undo();
     QCOMPARE(model.Entries().get(), unsorted.get());

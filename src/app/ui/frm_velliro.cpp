@@ -169,8 +169,11 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   // Every change of the list, Undo and Redo included: the picture-size fields first,
   // then the layout preview drawn with them.
   const ThumbListModel* list = &ThumbView->Model();
-  connect(list, &ThumbListModel::listChanged, pageControls_, &PageSettingControls::UpdatePictureSizeFields);
-  connect(list, &ThumbListModel::listChanged, pageControls_, &PageSettingControls::RefreshLayoutPreview);
+  connect(list, &ThumbListModel::listChanged, pageControls_,
+          &PageSettingControls::UpdatePictureSizeFields);
+  connect(list, &ThumbListModel::listChanged, this, [this] {
+    if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
+  });
 
   FormCreate();
 }
