@@ -189,6 +189,7 @@ bool ImageListActions::ThumbViewDragOver(QPoint pos) {
 void ImageListActions::ThumbViewDragDrop(QPoint pos) {
   if (!ThumbViewDragOver(pos)) return;
   view_->Model().MoveSelected(view_->InsertionIndexAt(pos));
+  view_->Repaint();  // the selection moved with the block, even where the order did not change
 }
 
 void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
