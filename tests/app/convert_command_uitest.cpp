@@ -17,6 +17,7 @@
 #include "layout/ui/convert_command.h"
 #include "main_window_test_support.h"
 #include "preview/frm_preview.h"
+#include "preview/frm_preview_pdf.h"
 #include "preview/picture_view.h"
 
 using namespace velliro;
@@ -215,6 +216,12 @@ class ConvertCommandTest : public QObject {
       return names;
     };
     QCOMPARE(size(), QSize(40, 30));
+    // The layout preview draws the page with the fields' size (small pages stay unreduced).
+    QTest::mouseClick(f.Widget("BtnPrev"), Qt::LeftButton);
+    QTRY_VERIFY(FrmPreviewPDF() != nullptr);
+    const auto preview = [] {
+      return QSize(FrmPreviewPDF()->Grid().page_width, FrmPreviewPDF()->Grid().page_height);
+    };
 
     // Sort, turn, delete and clear, each undone by key and menu: the fields follow.
     QTest::mouseClick(f.Widget("BtnDescend"), Qt::LeftButton);
@@ -234,10 +241,16 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(size(), QSize(200, 300));
     w.ListActions().PM_UndoClick();
     QCOMPARE(size(), QSize(300, 200));
+    QCOMPARE(preview(), QSize(300, 200));
     QVERIFY(f.Get<QLabel>("LabelInfo")->text().startsWith(QStringLiteral("列表中共有 2 个图片")));
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(order(), QString("a.pngb.png"));
     QCOMPARE(size(), QSize(40, 30));
+    QCOMPARE(preview(), QSize(40, 30));
+    FrmPreviewPDF()->close();
+    QTRY_VERIFY(FrmPreviewPDF() == nullptr);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(size(), QSize(300, 200));
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
