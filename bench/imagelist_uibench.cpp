@@ -47,8 +47,6 @@ class BenchHost : public ImageListHost {
   }
   void EndBusy() override { bar.hide(); }
   void ShowListInfo(const QString&) override {}
-  void UpdatePictureSizeFields() override {}
-  void RefreshLayoutPreview() override {}
   void ShowPicturePreview(const QString&, const QString&, int) override {}
 };
 
@@ -93,7 +91,7 @@ bool VisibleReady(TThumbView& view) {
   const int scroll = view.verticalScrollBar()->value();
   const auto [first, last] = view.Grid().EntriesBetween(scroll, scroll + view.viewport()->height() - 1);
   for (int i = first; i <= last; ++i) {
-    const auto state = view.Loader().StateOf(QString::fromStdString(view.Model().LoadName(i)));
+    const auto state = view.Loader().StateOf(view.Model().KeyOf(i));
     if (state != ThumbnailLoader::State::Ready && state != ThumbnailLoader::State::Unreadable) return false;
   }
   return true;

@@ -63,6 +63,8 @@ PM_SelNone.Caption=全部不选
 PM_Paste.Caption=粘贴
 PM_DelSel.Caption=从列表中删除选择的图片
 PM_DelAll.Caption=清空列表
+PM_Undo.Caption=撤销
+PM_Redo.Caption=重做
 PM_Pro.Caption=属性
 
 [FrmPreview]

@@ -63,6 +63,8 @@ PM_SelNone.Caption=Select none
 PM_Paste.Caption=Paste
 PM_DelSel.Caption=Remove the selected pictures from the list
 PM_DelAll.Caption=Clear the list
+PM_Undo.Caption=Undo
+PM_Redo.Caption=Redo
 PM_Pro.Caption=Properties
 
 [FrmPreview]

@@ -63,6 +63,8 @@ PM_SelNone.Caption=Ne rien sélectionner
 PM_Paste.Caption=Coller
 PM_DelSel.Caption=Retirer de la liste les images sélectionnées
 PM_DelAll.Caption=Vider la liste
+PM_Undo.Caption=Annuler
+PM_Redo.Caption=Rétablir
 PM_Pro.Caption=Propriétés
 
 [FrmPreview]

@@ -63,6 +63,8 @@ PM_SelNone.Caption=Nichts auswählen
 PM_Paste.Caption=Einfügen
 PM_DelSel.Caption=Ausgewählte Bilder aus der Liste entfernen
 PM_DelAll.Caption=Liste leeren
+PM_Undo.Caption=Rückgängig
+PM_Redo.Caption=Wiederholen
 PM_Pro.Caption=Eigenschaften
 
 [FrmPreview]

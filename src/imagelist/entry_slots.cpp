@@ -1,36 +1,42 @@
 #include "imagelist/entry_slots.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/pad_number.h"
 
 namespace velliro {
 
-ThumbEntry MakeThumbEntry(const std::string& path, int k, int frame_count) {
-  // The name part follows the last delimiter of either kind, as names may come from
-  // Windows too.
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  ThumbEntry entry;
-  entry.bottom = name + PadNumber(k, 4);
-  entry.info = path;
-  entry.load_name = path + "::" + std::to_string(k);
-  entry.tag = frame_count == 1 ? 0 : (k + 1) * 1000;
-  return entry;
+ListEntry MakeListEntry(std::string path, int k, int frame_count, int angle) {
+  return ListEntry{std::move(path), k, frame_count, angle};
 }
 
-std::string CaptionOf(const std::string& bottom, int tag) {
-  std::string caption = bottom.size() >= 4 ? bottom.substr(0, bottom.size() - 4) : std::string();
-  if (tag >= 1000) caption = std::to_string(tag / 1000) + " - " + caption;
-  return caption;
+std::string NameOf(const ListEntry& entry) {
+  const auto slash = entry.path.find_last_of("/\\");
+  return slash == std::string::npos ? entry.path : entry.path.substr(slash + 1);
 }
 
-int RotatedTag(int tag, int delta) {
-  int angle = tag % 1000 + delta;
+std::string BottomTextOf(const ListEntry& entry) {
+  return NameOf(entry) + PadNumber(entry.frame, 4);
+}
+
+std::string CaptionOf(const ListEntry& entry) {
+  if (entry.frames <= 1) return NameOf(entry);
+  return std::to_string(entry.frame + 1) + " - " + NameOf(entry);
+}
+
+int TagOf(const ListEntry& entry) {
+  return (entry.frames > 1 ? (entry.frame + 1) * 1000 : 0) + entry.angle;
+}
+
+int TurnedAngle(int angle, int delta) {
+  angle += delta;
   if (angle < 0) angle = 270;
   if (angle >= 360) angle = 0;
-  return tag / 1000 * 1000 + angle;
+  return angle;
 }
+
+int RotatedTag(int tag, int delta) { return tag / 1000 * 1000 + TurnedAngle(tag % 1000, delta); }
 
 int CompareBottomTexts(const std::string& a, const std::string& b) {
   const auto upper = [](char c) {

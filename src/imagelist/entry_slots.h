@@ -1,4 +1,4 @@
-// How one frame of a picture file is written into a list entry, and read back.
+// How one frame of a picture file becomes a list entry, and the texts shown for it.
 #pragma once
 
 #include <string>
@@ -9,12 +9,21 @@
 namespace velliro {
 
 // The entry of frame k of a file holding frame_count frames; path is UTF-8.
-ThumbEntry MakeThumbEntry(const std::string& path, int k, int frame_count);
+ListEntry MakeListEntry(std::string path, int k, int frame_count, int angle = 0);
 
-// The caption under a thumbnail: the bottom text without its frame digits, prefixed
-// with "N - " for an entry of a multi-frame file.
-std::string CaptionOf(const std::string& bottom, int tag);
+// The file name part of the entry's path (after the last delimiter of either kind, as
+// names may come from Windows too).
+std::string NameOf(const ListEntry& entry);
+// The name and the four-digit frame index: what the list sorts by.
+std::string BottomTextOf(const ListEntry& entry);
+// The caption under a thumbnail: the name, prefixed with "N - " (N counted from 1) for an
+// entry of a multi-frame file.
+std::string CaptionOf(const ListEntry& entry);
+// Frame ordinal * 1000 + angle, the ordinal 0 for a one-frame file.
+int TagOf(const ListEntry& entry);
 
+// The angle after a turn by delta degrees (+90 or -90).
+int TurnedAngle(int angle, int delta);
 // The tag after a turn by delta degrees (+90 or -90); the frame ordinal is kept.
 int RotatedTag(int tag, int delta);
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -35,14 +36,10 @@ void AddImageFile(ThumbListModel& model, const QString& path) {
 
 void AddImageFrames(ThumbListModel& model, const QString& path, int frames) {
   const std::string utf8 = Utf8(path);
-  for (int k = 0; k < frames; ++k) {
-    const int index = model.Append();
-    ThumbEntry entry = MakeThumbEntry(utf8, k, frames);
-    model.SetBottomText(index, std::move(entry.bottom));
-    model.SetInfoText(index, std::move(entry.info));
-    model.SetLoadName(index, std::move(entry.load_name));
-    model.SetTag(index, entry.tag);
-  }
+  std::vector<ListEntry> entries;
+  entries.reserve(static_cast<std::size_t>(std::max(frames, 0)));
+  for (int k = 0; k < frames; ++k) entries.push_back(MakeListEntry(utf8, k, frames));
+  if (!entries.empty()) model.Append(std::move(entries));
 }
 
 void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
@@ -61,6 +58,8 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
   host.BeginBusy(host.Text(QStringLiteral("MS_Opening")), static_cast<int>(sorted.size()));
   QCoreApplication::processEvents();
   view.BeginUpdate();
+  // The whole batch is one step of the history.
+  view.Model().BeginChange();
   try {
     FrameCounter counter(sorted);
     QElapsedTimer since_events;
@@ -82,6 +81,7 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
   }
   host.EndBusy();
   view.Model().DeselectAll();
+  view.Model().EndChange();
   view.EndUpdate();
   UpdateListInfo(view, host);
 }

@@ -3,15 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
-#include "common/frame_index.h"
 #include "imagelist/entry_properties_dialog.h"
 #include "imagelist/entry_slots.h"
 #include "imagelist/file_list_mime.h"
@@ -58,6 +58,9 @@ ImageListActions::ImageListActions(TThumbView* view, ImageListHost* host, QObjec
   PM_DelSel = AddItem(PopupMenu1, "PM_DelSel", QStringLiteral("从列表中删除选择的图片"));
   PM_DelAll = AddItem(PopupMenu1, "PM_DelAll", QStringLiteral("清空列表"));
   PopupMenu1->addSeparator();
+  PM_Undo = AddItem(PopupMenu1, "PM_Undo", QStringLiteral("撤销"));
+  PM_Redo = AddItem(PopupMenu1, "PM_Redo", QStringLiteral("重做"));
+  PopupMenu1->addSeparator();
   PM_Pro = AddItem(PopupMenu1, "PM_Pro", QStringLiteral("属性"));
 
   connect(PM_Prev, &QAction::triggered, this, &ImageListActions::PM_PrevClick);
@@ -70,13 +73,35 @@ ImageListActions::ImageListActions(TThumbView* view, ImageListHost* host, QObjec
   connect(PM_DelSel, &QAction::triggered, this, &ImageListActions::PM_DelSelClick);
   connect(PM_DelAll, &QAction::triggered, this, &ImageListActions::PM_DelAllClick);
   connect(PM_Pro, &QAction::triggered, this, &ImageListActions::PM_ProClick);
+  connect(PM_Undo, &QAction::triggered, this, &ImageListActions::PM_UndoClick);
+  connect(PM_Redo, &QAction::triggered, this, &ImageListActions::PM_RedoClick);
 
+  // The keys work anywhere in the window and whatever the menu showed last; the menu
+  // items only name them. A text field takes them first for its own text.
+  const auto keys = [this](const char* name, QList<QKeySequence> sequences,
+                           void (ImageListActions::*slot)()) {
+    auto* action = new QAction(view_);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(sequences);
+    action->setShortcutContext(Qt::WindowShortcut);
+    view_->addAction(action);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  UndoKeys =
+      keys("UndoKeys", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &ImageListActions::PM_UndoClick);
+  RedoKeys =
+      keys("RedoKeys",
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+           &ImageListActions::PM_RedoClick);
+  for (QAction* item : {PM_Undo, PM_Redo}) {
+    item->setShortcuts((item == PM_Undo ? UndoKeys : RedoKeys)->shortcuts());
+    item->setShortcutContext(Qt::WidgetShortcut);  // shown in the menu, taken by UndoKeys/RedoKeys
+    item->setShortcutVisibleInContextMenu(true);
+  }
+
+  connect(&view_->Model(), &ThumbListModel::listChanged, this, &ImageListActions::UpdateListInfo);
   view_->SetHandlers(this);
-}
-
-void ImageListActions::Refreshes() {
-  host_->UpdatePictureSizeFields();
-  host_->RefreshLayoutPreview();
 }
 
 void ImageListActions::UpdateListInfo() { velliro::UpdateListInfo(*view_, *host_); }
@@ -95,12 +120,11 @@ void ImageListActions::UpdateMenuStates() {
   PM_DelSel->setEnabled(selected >= 1);
   PM_DelAll->setEnabled(count > 0);
   PM_Pro->setEnabled(selected == 1);
+  PM_Undo->setEnabled(model.CanUndo());
+  PM_Redo->setEnabled(model.CanRedo());
 }
 
-void ImageListActions::RotateEntry(int index, int delta) {
-  ThumbListModel& model = view_->Model();
-  if (model.IsValid(index)) model.SetTag(index, RotatedTag(model.Tag(index), delta));
-}
+void ImageListActions::RotateEntry(int index, int delta) { view_->Model().Turn({index}, delta); }
 
 void ImageListActions::ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                           QPoint pos, QPoint global) {
@@ -165,8 +189,7 @@ bool ImageListActions::ThumbViewDragOver(QPoint pos) {
 void ImageListActions::ThumbViewDragDrop(QPoint pos) {
   if (!ThumbViewDragOver(pos)) return;
   view_->Model().MoveSelected(view_->InsertionIndexAt(pos));
-  view_->ListChanged();
-  Refreshes();
+  view_->Repaint();  // the selection moved with the block, even where the order did not change
 }
 
 void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
@@ -180,18 +203,14 @@ void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
   AddFiles(pictures);
 }
 
-void ImageListActions::AddFiles(const QStringList& files) {
-  AddFileList(*view_, *host_, files);
-  Refreshes();
-}
+void ImageListActions::AddFiles(const QStringList& files) { AddFileList(*view_, *host_, files); }
 
 void ImageListActions::PM_PrevClick() {
   const ThumbListModel& model = view_->Model();
   const int current = model.Current();
   if (current < 0) return;
   try {
-    host_->ShowPicturePreview(PM_Prev->text(), Q(model.InfoText(current)),
-                              FrameIndexOf(model.LoadName(current)));
+    host_->ShowPicturePreview(PM_Prev->text(), Q(model.At(current).path), model.At(current).frame);
   } catch (const std::exception&) {
     // The entry's file cannot be read; its thumbnail already shows so.
   }
@@ -199,18 +218,16 @@ void ImageListActions::PM_PrevClick() {
 
 void ImageListActions::PM_R90Click(QAction* item) {
   const int delta = item->property("Tag").toInt() == 0 ? -90 : 90;
-  const ThumbListModel& model = view_->Model();
+  ThumbListModel& model = view_->Model();
+  std::vector<int> turned;
   if (model.SelectedCount() == 1) {
-    RotateEntry(model.Current(), delta);
-  } else if (model.SelectedCount() > 1) {
-    for (int j = 0; j < model.Count(); ++j) {
-      if (model.IsSelected(j)) RotateEntry(j, delta);
-    }
+    turned.push_back(model.Current());
   } else {
-    return;
+    for (int j = 0; j < model.Count(); ++j) {
+      if (model.IsSelected(j)) turned.push_back(j);
+    }
   }
-  view_->Repaint();
-  Refreshes();
+  model.Turn(turned, delta);
 }
 
 void ImageListActions::PM_SelAllClick() {
@@ -245,18 +262,12 @@ void ImageListActions::PM_DelSelClick() {
   if (model.SelectedCount() == 0) return;
   if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip7")), host_->Text(QStringLiteral("MS_Info")))) return;
   model.DeleteSelected();
-  model.DeselectAll();
-  view_->ListChanged();
-  UpdateListInfo();
-  Refreshes();
 }
 
 void ImageListActions::PM_DelAllClick() {
   if (view_->Model().Count() == 0) return;
   if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip6")), host_->Text(QStringLiteral("MS_Info")))) return;
   view_->Clear();
-  UpdateListInfo();
-  Refreshes();
 }
 
 void ImageListActions::PM_ProClick() {
@@ -264,16 +275,26 @@ void ImageListActions::PM_ProClick() {
   const int current = model.Current();
   if (current < 0) return;
   QCoreApplication::processEvents();
-  ShowEntryProperties(view_->window(), Q(model.InfoText(current)), FrameIndexOf(model.LoadName(current)));
+  ShowEntryProperties(view_->window(), Q(model.At(current).path), model.At(current).frame);
+}
+
+void ImageListActions::PM_UndoClick() {
+  if (view_->Model().Undo()) view_->Repaint();
+}
+
+void ImageListActions::PM_RedoClick() {
+  if (view_->Model().Redo()) view_->Repaint();
 }
 
 void ImageListActions::Sort(bool ascending) {
   ThumbListModel& model = view_->Model();
   const int position = model.Current();
+  // The position selected afterwards is part of the step, so Redo shows it again.
+  model.BeginChange();
   model.SortByBottomText(ascending);
   if (position >= 0) model.Select(position);
-  view_->ListChanged();
-  Refreshes();
+  model.EndChange();
+  view_->Repaint();
 }
 
 void ImageListActions::BtnAscendClick() { Sort(true); }

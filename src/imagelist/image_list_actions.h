@@ -36,6 +36,11 @@ class ImageListActions : public QObject, public ThumbViewHandlers {
   QAction* PM_DelSel = nullptr;
   QAction* PM_DelAll = nullptr;
   QAction* PM_Pro = nullptr;
+  QAction* PM_Undo = nullptr;
+  QAction* PM_Redo = nullptr;
+  // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y: window-wide keys for Undo and Redo.
+  QAction* UndoKeys = nullptr;
+  QAction* RedoKeys = nullptr;
 
   // Enables the menu items for the list as it is now; they keep the state until the
   // menu next opens.
@@ -65,13 +70,14 @@ class ImageListActions : public QObject, public ThumbViewHandlers {
   void PM_DelSelClick();
   void PM_DelAllClick();
   void PM_ProClick();
+  void PM_UndoClick();
+  void PM_RedoClick();
   void BtnAscendClick();
   void BtnDescendClick();
   void BtnOpenFilesClick();
   void BtnOpenFolderClick();
 
  private:
-  void Refreshes();
   void Sort(bool ascending);
   void AddFiles(const QStringList& files);
 

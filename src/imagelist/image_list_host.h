@@ -1,6 +1,6 @@
 // What the image list needs of the main window around it: message texts, questions and
-// dialogs (a seam, so tests answer them), the busy panel, the remembered folder, the
-// count line and the refreshes that follow every change of the list.
+// dialogs (a seam, so tests answer them), the busy panel, the remembered folder and the
+// count line. What follows a change of the list listens to the model's listChanged().
 #pragma once
 
 #include <QString>
@@ -33,9 +33,6 @@ class ImageListHost {
 
   // The line under the list.
   virtual void ShowListInfo(const QString& text) = 0;
-  // The page size taken from the first picture, then the page-layout preview.
-  virtual void UpdatePictureSizeFields() = 0;
-  virtual void RefreshLayoutPreview() = 0;
   // The single-picture preview; may do nothing where there is none yet.
   virtual void ShowPicturePreview(const QString& caption, const QString& path, int frame) = 0;
 };

@@ -42,6 +42,7 @@ TThumbView::TThumbView(QWidget* parent)
   viewport()->setBackgroundRole(QPalette::Base);
   verticalScrollBar()->setSingleStep(kThumbHeight / 4);
   connect(loader_, &ThumbnailLoader::Loaded, this, &TThumbView::OnThumbnailLoaded);
+  connect(&model_, &ThumbListModel::listChanged, this, &TThumbView::ListChanged);
 }
 
 TThumbView::~TThumbView() = default;
@@ -70,9 +71,8 @@ void TThumbView::EndUpdate() {
 }
 
 void TThumbView::Clear() {
-  model_.Clear();
   loader_->Clear();
-  ListChanged();
+  model_.Clear();
 }
 
 void TThumbView::UpdateScrollRange() {
@@ -107,19 +107,17 @@ void TThumbView::EnsureVisible(int index) {
 
 QSize TThumbView::StoredThumbnailSize(int index) const {
   if (!model_.IsValid(index)) return {};
-  const QImage image = loader_->Picture(Q(model_.At(index).load_name));
+  const QImage image = loader_->Picture(model_.KeyOf(index));
   return image.isNull() ? QSize() : image.size();
 }
 
 void TThumbView::LoadNow(int index) {
-  if (model_.IsValid(index)) loader_->LoadNow(Q(model_.At(index).load_name));
+  if (model_.IsValid(index)) loader_->LoadNow(model_.KeyOf(index));
 }
 
-void TThumbView::OnThumbnailLoaded(const QString& load_name, QSize full_size) {
+void TThumbView::OnThumbnailLoaded(const ThumbKey& key, QSize full_size) {
   if (full_size.isValid() && !full_size.isEmpty()) {
-    const QByteArray utf8 = load_name.toUtf8();
-    model_.RecordFullSize(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                          PixelSize{full_size.width(), full_size.height()});
+    model_.RecordFullSize(key, PixelSize{full_size.width(), full_size.height()});
   }
   Repaint();
 }
@@ -145,17 +143,17 @@ void TThumbView::paintEvent(QPaintEvent* event) {
   }
   // Ask for every visible thumbnail still missing, not only those of this paint's
   // region, since a request replaces the ones before it.
-  QStringList wanted;
+  QList<ThumbKey> wanted;
   const auto [top, bottom] = grid.EntriesBetween(scroll, scroll + viewport()->height() - 1);
   for (int i = top; i <= bottom; ++i) {
-    const QString name = Q(model_.At(i).load_name);
-    if (loader_->StateOf(name) == ThumbnailLoader::State::Missing) wanted << name;
+    ThumbKey name = model_.KeyOf(i);
+    if (loader_->StateOf(name) == ThumbnailLoader::State::Missing) wanted << std::move(name);
   }
   if (!wanted.isEmpty()) loader_->Request(wanted);
 }
 
 void TThumbView::DrawCell(QPainter& painter, int index, QPoint origin) {
-  const ThumbEntry& entry = model_.At(index);
+  const ListEntry& entry = model_.At(index);
   const QRect cell(origin, QSize(kThumbWidth, kThumbHeight));
   painter.fillRect(cell, Qt::white);
 
@@ -171,11 +169,11 @@ void TThumbView::DrawCell(QPainter& painter, int index, QPoint origin) {
   const QRect caption = CaptionRect().translated(origin);
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
-  const QString text = painter.fontMetrics().elidedText(Q(CaptionOf(entry.bottom, entry.tag)),
-                                                        Qt::ElideRight, caption.width());
+  const QString text =
+      painter.fontMetrics().elidedText(Q(CaptionOf(entry)), Qt::ElideRight, caption.width());
   painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
 
-  const QString name = Q(entry.load_name);
+  const ThumbKey name = model_.KeyOf(index);
   const ThumbnailLoader::State state = loader_->StateOf(name);
   if (state != ThumbnailLoader::State::Ready) {
     DrawThumbMark(painter, PictureArea(QSize()).translated(origin),
@@ -186,7 +184,7 @@ void TThumbView::DrawCell(QPainter& painter, int index, QPoint origin) {
   const QImage image = loader_->Picture(name);
   const QRect area = PictureArea(image.size()).translated(origin);
   const QRect picture = area.size() == image.size() ? area : FitInto(image.size(), area);
-  const int angle = entry.tag % 1000;
+  const int angle = entry.angle;
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (angle == 0) {
     painter.drawImage(picture, image);
@@ -225,7 +223,7 @@ void TThumbView::mouseDoubleClickEvent(QMouseEvent* event) {
 void TThumbView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const int index = EntryAt(pos);
-  viewport()->setToolTip(index >= 0 ? Q(model_.At(index).info) : QString());
+  viewport()->setToolTip(index >= 0 ? Q(model_.At(index).path) : QString());
   if (drag_armed_ && (event->buttons() & Qt::LeftButton) &&
       (pos - drag_start_).manhattanLength() >= kDragThreshold) {
     StartDrag();

@@ -28,7 +28,7 @@ class TThumbView : public QAbstractScrollArea {
   const ThumbListModel& Model() const { return model_; }
   void SetHandlers(ThumbViewHandlers* handlers) { handlers_ = handlers; }
 
-  // Call after entries were added, removed or reordered.
+  // Follows the model's listChanged(): new scroll range and a repaint.
   void ListChanged();
   // Redraw now, e.g. after the selection or a rotation changed.
   void Repaint();
@@ -77,7 +77,7 @@ class TThumbView : public QAbstractScrollArea {
  private:
   void UpdateScrollRange();
   void DrawCell(class QPainter& painter, int index, QPoint origin);
-  void OnThumbnailLoaded(const QString& load_name, QSize full_size);
+  void OnThumbnailLoaded(const ThumbKey& key, QSize full_size);
   void StartDrag();
   bool MoveCurrentBy(int key);
 

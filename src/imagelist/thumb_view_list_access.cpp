@@ -22,7 +22,7 @@ PageSize ThumbViewListAccess::FullPixelSize(int index) {
     try {
       const TPictureSize read = ReadPictureSize(entry.file, entry.frame);
       size = PixelSize{read.width, read.height};
-      model.RecordFullSize(model.LoadName(index), size);
+      model.RecordFullSize(model.KeyOf(index), size);
     } catch (const std::exception&) {
       return {};  // unreadable: no page size from it
     }
@@ -32,14 +32,12 @@ PageSize ThumbViewListAccess::FullPixelSize(int index) {
 
 void ThumbViewListAccess::AddEntry(const ImageEntry& entry) {
   ThumbListModel& model = view_.Model();
-  ThumbEntry made = MakeThumbEntry(Utf8FromPath(entry.file), entry.frame, entry.frame > 0 ? entry.frame + 1 : 1);
-  const int index = model.Append();
-  model.SetLoadName(index, made.load_name);
-  model.SetBottomText(index, std::move(made.bottom));
-  model.SetInfoText(index, std::move(made.info));
-  model.SetTag(index, made.tag + entry.angle);
-  if (entry.width > 0 && entry.height > 0) model.RecordFullSize(made.load_name, {entry.width, entry.height});
-  view_.ListChanged();
+  ListEntry made = MakeListEntry(Utf8FromPath(entry.file), entry.frame,
+                                 entry.frame > 0 ? entry.frame + 1 : 1, entry.angle);
+  if (entry.width > 0 && entry.height > 0) {
+    model.RecordFullSize(ThumbKey{made.path, made.frame}, {entry.width, entry.height});
+  }
+  model.Append(std::move(made));
 }
 
 ImageEntryVector ThumbViewListAccess::Snapshot() const { return view_.Model().Snapshot(); }

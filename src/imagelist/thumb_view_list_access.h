@@ -19,7 +19,8 @@ class ThumbViewListAccess : public ImageListAccess {
   ImageEntryVector Snapshot() const override;
 
   // Appends one entry as it stands (a frame above 0 is taken as one of a multi-frame
-  // file); a size above 0 is recorded as the picture's full size.
+  // file); a size above 0 is recorded as the picture's full size. Each call is one step
+  // of the history; many at once belong between BeginChange and EndChange of the model.
   void AddEntry(const ImageEntry& entry);
 
  private:

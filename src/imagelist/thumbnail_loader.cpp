@@ -27,24 +27,24 @@ ThumbnailLoader::~ThumbnailLoader() {
   pool_->waitForDone();
 }
 
-ThumbnailLoader::State ThumbnailLoader::StateOf(const QString& load_name) const {
-  if (cache_.contains(load_name)) return State::Ready;
-  if (unreadable_.contains(load_name)) return State::Unreadable;
-  if (in_flight_.contains(load_name)) return State::Loading;
+ThumbnailLoader::State ThumbnailLoader::StateOf(const ThumbKey& key) const {
+  if (cache_.contains(key)) return State::Ready;
+  if (unreadable_.contains(key)) return State::Unreadable;
+  if (in_flight_.contains(key)) return State::Loading;
   return State::Missing;
 }
 
-QImage ThumbnailLoader::Picture(const QString& load_name) const {
-  const QImage* image = cache_.object(load_name);
+QImage ThumbnailLoader::Picture(const ThumbKey& key) const {
+  const QImage* image = cache_.object(key);
   return image ? *image : QImage();
 }
 
-void ThumbnailLoader::Request(const QStringList& load_names) {
+void ThumbnailLoader::Request(const QList<ThumbKey>& keys) {
   {
     std::lock_guard lock(shared_->mutex);
-    for (const QString& name : shared_->queue) in_flight_.remove(name);
+    for (const ThumbKey& name : shared_->queue) in_flight_.remove(name);
     shared_->queue.clear();
-    for (const QString& name : load_names) {
+    for (const ThumbKey& name : keys) {
       if (StateOf(name) != State::Missing) continue;
       shared_->queue.push_back(name);
       in_flight_.insert(name, true);
@@ -69,7 +69,7 @@ void ThumbnailLoader::StartWorkers() {
     ThumbnailLoader* self = this;  // outlives its workers: the destructor waits for them
     pool_->start([shared, self] {
       for (;;) {
-        QString name;
+        ThumbKey name;
         {
           std::lock_guard lock(shared->mutex);
           if (shared->queue.empty()) {
@@ -87,20 +87,20 @@ void ThumbnailLoader::StartWorkers() {
   }
 }
 
-void ThumbnailLoader::Deliver(const QString& load_name, const Thumbnail& thumbnail) {
-  if (!in_flight_.remove(load_name)) return;  // cleared meanwhile
+void ThumbnailLoader::Deliver(const ThumbKey& key, const Thumbnail& thumbnail) {
+  if (!in_flight_.remove(key)) return;  // cleared meanwhile
   if (thumbnail.image.isNull()) {
-    unreadable_.insert(load_name, true);
+    unreadable_.insert(key, true);
   } else {
-    cache_.insert(load_name, new QImage(thumbnail.image));
+    cache_.insert(key, new QImage(thumbnail.image));
   }
-  emit Loaded(load_name, thumbnail.full_size);
+  emit Loaded(key, thumbnail.full_size);
 }
 
-void ThumbnailLoader::LoadNow(const QString& load_name) {
-  if (cache_.contains(load_name) || unreadable_.contains(load_name)) return;
-  in_flight_.insert(load_name, true);
-  Deliver(load_name, MakeThumbnail(load_name, box_));
+void ThumbnailLoader::LoadNow(const ThumbKey& key) {
+  if (cache_.contains(key) || unreadable_.contains(key)) return;
+  in_flight_.insert(key, true);
+  Deliver(key, MakeThumbnail(key, box_));
 }
 
 void ThumbnailLoader::Clear() {

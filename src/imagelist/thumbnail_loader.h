@@ -5,10 +5,9 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QSize>
-#include <QString>
-#include <QStringList>
 
 #include <deque>
 #include <memory>
@@ -29,39 +28,39 @@ class ThumbnailLoader : public QObject {
   explicit ThumbnailLoader(QSize box, QObject* parent = nullptr);
   ~ThumbnailLoader() override;
 
-  State StateOf(const QString& load_name) const;
+  State StateOf(const ThumbKey& key) const;
   // The cached picture; null when not ready.
-  QImage Picture(const QString& load_name) const;
+  QImage Picture(const ThumbKey& key) const;
 
-  // The names to make next, most wanted first; replaces every earlier request that
+  // The pictures to make next, most wanted first; replaces every earlier request that
   // has not started yet.
-  void Request(const QStringList& load_names);
+  void Request(const QList<ThumbKey>& keys);
   // Makes the thumbnail on this thread unless it is cached.
-  void LoadNow(const QString& load_name);
+  void LoadNow(const ThumbKey& key);
   void Clear();
   // Waits until no worker is running (for tests and shutdown).
   void WaitForIdle();
 
  signals:
   // A thumbnail was made (or found unreadable); full_size is 0 x 0 when unreadable.
-  void Loaded(const QString& load_name, QSize full_size);
+  void Loaded(const velliro::ThumbKey& key, QSize full_size);
 
  private:
   struct Shared {
     std::mutex mutex;
-    std::deque<QString> queue;
+    std::deque<ThumbKey> queue;
     int running = 0;  // workers started and not yet returned
     QSize box;
   };
   void StartWorkers();
-  void Deliver(const QString& load_name, const Thumbnail& thumbnail);
+  void Deliver(const ThumbKey& key, const Thumbnail& thumbnail);
 
   QSize box_;
   std::shared_ptr<Shared> shared_;
   QThreadPool* pool_;
-  QCache<QString, QImage> cache_;
-  QHash<QString, bool> unreadable_;
-  QHash<QString, bool> in_flight_;
+  QCache<ThumbKey, QImage> cache_;
+  QHash<ThumbKey, bool> unreadable_;
+  QHash<ThumbKey, bool> in_flight_;
 };
 
 }  // namespace velliro

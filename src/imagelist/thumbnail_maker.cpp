@@ -2,9 +2,8 @@
 
 #include <exception>
 
-#include "common/frame_index.h"
-#include "imaging/picture_reader.h"
 #include "imagelist/utf8_path.h"
+#include "imaging/picture_reader.h"
 
 namespace velliro {
 
@@ -29,19 +28,15 @@ QImage ToQImage(const TPictureBitmap& bitmap) {
   return argb;
 }
 
-Thumbnail MakeThumbnail(const QString& load_name, QSize box) {
-  const QByteArray utf8 = load_name.toUtf8();
-  const std::string name(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  const auto sep = name.find("::");
-  const std::string file = sep == std::string::npos ? name : name.substr(0, sep);
+Thumbnail MakeThumbnail(const ThumbKey& key, QSize box) {
   Thumbnail result;
   try {
     TReadParams params;
-    params.frame = FrameIndexOf(name);
+    params.frame = key.frame;
     params.min_width = box.width();
     params.min_height = box.height();
     TPictureSize full;
-    QImage image = ToQImage(ReadPicture(PathFromUtf8(file), params, &full));
+    QImage image = ToQImage(ReadPicture(PathFromUtf8(key.path), params, &full));
     result.full_size = QSize(full.width, full.height);
     if (!image.isNull() && (image.width() > box.width() || image.height() > box.height())) {
       image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);

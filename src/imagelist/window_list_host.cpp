@@ -75,14 +75,6 @@ void WindowListHost::ShowListInfo(const QString& text) {
   parts_.LabelInfo->setText(pages.isEmpty() ? text : text + QLatin1Char(' ') + pages);
 }
 
-void WindowListHost::UpdatePictureSizeFields() {
-  if (parts_.update_picture_size_fields) parts_.update_picture_size_fields();
-}
-
-void WindowListHost::RefreshLayoutPreview() {
-  if (parts_.refresh_layout_preview) parts_.refresh_layout_preview();
-}
-
 void WindowListHost::ShowPicturePreview(const QString& caption, const QString& path, int frame) {
   if (parts_.show_preview) parts_.show_preview(caption, path, frame);
 }

@@ -29,8 +29,6 @@ struct ListWindowParts {
   QList<QWidget*> disabled_while_adding;  // BtnOpenFiles, BtnOpenFolder, BtnConvert
   QList<QWidget*> hidden_while_adding;    // panel parts that belong to the conversion
   QLabel* LabelInfo = nullptr;
-  std::function<void()> update_picture_size_fields;
-  std::function<void()> refresh_layout_preview;
   // Appended to the count line: how many pages the PDF will have; empty for nothing.
   std::function<QString()> page_count_text;
   std::function<void(const QString& caption, const QString& path, int frame)> show_preview;
@@ -50,8 +48,6 @@ class WindowListHost : public ImageListHost {
   void SetBusyProgress(int done) override;
   void EndBusy() override;
   void ShowListInfo(const QString& text) override;
-  void UpdatePictureSizeFields() override;
-  void RefreshLayoutPreview() override;
   void ShowPicturePreview(const QString& caption, const QString& path, int frame) override;
 
  private:

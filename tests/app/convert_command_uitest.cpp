@@ -1,15 +1,24 @@
 // The convert button: refusals, the save dialog, a real run on the worker thread, a
 // failing run, and cancelling by button and by closing the window.
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include "imagelist/image_list_actions.h"
+#include "imagelist/picture_fixtures.h"
+#include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
+#include "imagelist/thumbnail_loader.h"
 #include "layout/ui/convert_command.h"
 #include "main_window_test_support.h"
+#include "preview/frm_preview.h"
+#include "preview/frm_preview_pdf.h"
+#include "preview/picture_view.h"
 
 using namespace velliro;
 
@@ -45,6 +54,39 @@ ConvertCommand::Outcome WaitForRun(TFrmVelliro& w) {
   if (!w.Convert().IsRunning() && finished.isEmpty()) qFatal("no run was started");
   if (!finished.wait(120000)) qFatal("the run did not end");
   return finished.first().first().value<ConvertCommand::Outcome>();
+}
+
+// 'r', 'g' or 'b' for the channel that clearly leads, else '?'.
+char Dominant(QRgb c) {
+  const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+  if (r > g + 60 && r > b + 60) return 'r';
+  if (g > r + 60 && g > b + 60) return 'g';
+  if (b > r + 60 && b > g + 60) return 'b';
+  return '?';
+}
+
+// The leading channel at the middle of each page of a PDF, rendered by pdftoppm.
+QString PageColours(const QString& pdf, int pages, const QString& work) {
+  QString colours;
+  for (int page = 1; page <= pages; ++page) {
+    const QString prefix = work + QStringLiteral("/page") + QString::number(page);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {"-png", "-r", "72", "-singlefile", "-f", QString::number(page), "-l",
+                  QString::number(page), pdf, prefix});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+      return QStringLiteral("render failed");
+    const QImage image(prefix + QStringLiteral(".png"));
+    colours += image.isNull() ? '!' : Dominant(image.pixel(image.width() / 2, image.height() / 2));
+  }
+  return colours;
+}
+
+int PageCount(const QString& pdf) {
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), pdf});
+  if (!qpdf.waitForFinished(60000)) return -1;
+  return qpdf.readAllStandardOutput().trimmed().toInt();
 }
 
 }  // namespace
@@ -151,6 +193,134 @@ class ConvertCommandTest : public QObject {
     QVERIFY(f.Get<QLabel>("LabelInfo")->text().startsWith(QStringLiteral("列表中共有 2 个图片")));
     QCOMPARE(w.CurPath().chopped(w.CurPath().endsWith('/') ? 1 : 0), f.folder.path());
     f.SaveScreenshot(QStringLiteral("main_window_with_pictures"));
+  }
+
+  void UndoBringsBackTheListThePageSizeAndWhatIsConverted() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.Choose("ComboBoxSize", 12);
+    f.Margin()->setValue(0.0);
+    f.dialogs.openAnswer = {MakePicture(f.folder, "b.png", {300, 200}, Qt::blue),
+                            MakePicture(f.folder, "a.png", {40, 30}, Qt::red)};
+    QTest::mouseClick(f.Widget("BtnOpenFiles"), Qt::LeftButton);
+    QTRY_COMPARE(w.ImageList().Count(), 2);
+    auto* view = f.Get<TThumbView>("ThumbView");
+    const auto size = [&] {
+      return QSize(f.Spin("SpinEditWidth")->Value(), f.Spin("SpinEditHeight")->Value());
+    };
+    const auto order = [&] {
+      QString names;
+      for (int i = 0; i < w.ImageList().Count(); ++i)
+        names += QString::fromStdString(view->Model().At(i).path).right(5);
+      return names;
+    };
+    QCOMPARE(size(), QSize(40, 30));
+    // The layout preview draws the page with the fields' size (small pages stay unreduced).
+    QTest::mouseClick(f.Widget("BtnPrev"), Qt::LeftButton);
+    QTRY_VERIFY(FrmPreviewPDF() != nullptr);
+    const auto preview = [] {
+      return QSize(FrmPreviewPDF()->Grid().page_width, FrmPreviewPDF()->Grid().page_height);
+    };
+
+    // Sort, turn, delete and clear, each undone by key and menu: the fields follow.
+    QTest::mouseClick(f.Widget("BtnDescend"), Qt::LeftButton);
+    QCOMPARE(order(), QString("b.pnga.png"));
+    QCOMPARE(size(), QSize(300, 200));
+    view->Model().Select(0);
+    w.ListActions().PM_R270->trigger();
+    QCOMPARE(size(), QSize(200, 300));
+    f.dialogs.yesNoAnswer = true;
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(size(), QSize(40, 30));
+    w.ListActions().PM_DelAllClick();
+    QCOMPARE(w.ImageList().Count(), 0);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(order(), QString("a.png"));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(size(), QSize(200, 300));
+    w.ListActions().PM_UndoClick();
+    QCOMPARE(size(), QSize(300, 200));
+    QCOMPARE(preview(), QSize(300, 200));
+    QVERIFY(f.Get<QLabel>("LabelInfo")->text().startsWith(QStringLiteral("列表中共有 2 个图片")));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(order(), QString("a.pngb.png"));
+    QCOMPARE(size(), QSize(40, 30));
+    QCOMPARE(preview(), QSize(40, 30));
+    FrmPreviewPDF()->close();
+    QTRY_VERIFY(FrmPreviewPDF() == nullptr);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(size(), QSize(300, 200));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+
+    // A text field keeps Ctrl+Z for its own text.
+    auto* title = f.Get<QLineEdit>("EditTitle");
+    title->setFocus();
+    QTest::keyClicks(title, "x");
+    QTest::keyClick(title, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(order(), QString("a.pngb.png"));
+    QVERIFY(title->text().isEmpty());
+
+    // The run takes the list as it is when it starts; later steps do not reach it.
+    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("out.pdf"));
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);  // sorted downwards again
+    QCOMPARE(order(), QString("b.pnga.png"));
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Success);
+    QCOMPARE(PageCount(f.dialogs.saveAnswer), 2);
+    QCOMPARE(PageColours(f.dialogs.saveAnswer, 2, f.folder.path()), QString("rb"));
+  }
+
+  void PathsHoldingDoubleColonsShowPreviewAndConvertTheirFrame() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    f.Choose("ComboBoxSize", 12);
+    f.Margin()->setValue(0.0);
+    QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("a::1")));
+    const QDir folder(f.folder.filePath(QStringLiteral("a::1")));
+    // Frames red, green, blue; then a picture whose name ends in "::2" before its suffix.
+    const QString frames = test::WriteFrames(folder, QStringLiteral("scan::2.tif"), 3);
+    const QString plain = MakePicture(f.folder, QStringLiteral("a::1/z::2.png"), {24, 16}, Qt::red);
+    f.dialogs.openAnswer = {plain, frames};
+    QTest::mouseClick(f.Widget("BtnOpenFiles"), Qt::LeftButton);
+    QTRY_COMPARE(w.ImageList().Count(), 4);
+
+    auto* view = f.Get<TThumbView>("ThumbView");
+    QString shown;
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(QString::fromStdString(w.ImageList().Entry(i).file.string()),
+               i < 3 ? frames : plain);
+      QCOMPARE(w.ImageList().Entry(i).frame, i < 3 ? i : 0);
+      view->LoadNow(i);
+      QCOMPARE(view->Loader().StateOf(view->Model().KeyOf(i)), ThumbnailLoader::State::Ready);
+      const QImage thumb = view->Loader().Picture(view->Model().KeyOf(i));
+      shown += Dominant(thumb.pixel(thumb.width() / 2, thumb.height() / 2));
+      QCOMPARE(w.ImageList().FullPixelSize(i).width, 24);
+    }
+    QCOMPARE(shown, QString("rgbr"));
+    QCOMPARE(QString::fromStdString(view->Model().Caption(1)), QString("2 - scan::2.tif"));
+
+    QString index;
+    char previewed = ' ';
+    QTimer::singleShot(0, [&] {
+      if (TFrmPreview* p = FrmPreview()) {
+        index = p->LabelIndex1->text();
+        const QImage picture = p->PictureView1->Picture();
+        previewed = Dominant(picture.pixel(picture.width() / 2, picture.height() / 2));
+        p->close();
+      }
+    });
+    view->Model().Select(2);
+    w.ListActions().PM_PrevClick();
+    QVERIFY(index.endsWith(": 2"));
+    QCOMPARE(previewed, 'b');
+
+    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("frames.pdf"));
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Success);
+    QCOMPARE(PageColours(f.dialogs.saveAnswer, 4, f.folder.path()), QString("rgbr"));
   }
 
   void FailingRunRestoresTheControls_data() {

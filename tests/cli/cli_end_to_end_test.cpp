@@ -102,6 +102,20 @@ TEST_F(CliEndToEndTest, ExitCodesAndAnExistingFileKeptOnFailure) {
   }
 }
 
+TEST_F(CliEndToEndTest, PathsHoldingDoubleColons) {
+  fs::create_directory(pics / "d::1");
+  test::WritePagedTiff(pics / "d::1" / "scan::2.tif", 3, 50, 70);
+  test::WritePicture(pics / "d::1" / "p::2.png", 30, 20);
+  const fs::path out = dir / "colons.pdf";
+  const test::ProgramRun run =
+      RunCli({(pics / "d::1" / "scan::2.tif::2").string(), (pics / "d::1" / "p::2.png").string(),
+              "--keep-order", "-o", out.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "every picture read";
+  ExpectValidPdf(out);
+  EXPECT_EQ(PdfInfo(out, "Pages"), "2");
+}
+
 TEST_F(CliEndToEndTest, UnreadablePictureWarnsOnceAndKeepsItsPage) {
   test::WriteBytes(pics / "broken.jpg", "\xFF\xD8\xFF\xE0 truncated");
   const fs::path out = dir / "out.pdf";

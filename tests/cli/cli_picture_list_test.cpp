@@ -71,6 +71,27 @@ TEST_F(CliPictureListTest, FrameSuffixTakesOneFrameThatMustExist) {
   }
 }
 
+TEST_F(CliPictureListTest, PathsHoldingDoubleColons) {
+  fs::create_directory(dir / "d::1");
+  test::WritePagedTiff(dir / "d::1" / "c.tif", 3, 20, 20);
+  test::WritePicture(dir / "p::2.png", 10, 10);
+  // A file named like a frame of another: the file of that exact name wins.
+  test::WriteBytes(dir / "c.tif::2", "not a picture");
+  struct Case {
+    const char* argument;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"d::1/c.tif::1", "d::1/c.tif:1@0 "},
+                        Case{"d::1/c.tif", "d::1/c.tif:0@0 d::1/c.tif:1@0 d::1/c.tif:2@0 "},
+                        Case{"p::2.png", "p::2.png:0@0 "}, Case{"p::2.png::0", "p::2.png:0@0 "},
+                        Case{"c.tif::2", ""}}) {
+    warnings.clear();
+    EXPECT_EQ(Describe(Build({c.argument}), dir), c.expected) << c.argument;
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("not a picture file name"), std::string::npos) << warnings[0];
+}
+
 TEST_F(CliPictureListTest, FolderGivesItsOwnPicturesOnly) {
   const fs::path pics = dir / "pics";
   fs::create_directory(pics);

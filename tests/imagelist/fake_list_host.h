@@ -26,7 +26,7 @@ class FakeListHost : public ImageListHost {
 
   QStringList questions;  // the texts asked, in order
   QString list_info;
-  int refreshes = 0;      // pairs of refreshes, counted at the second
+  int refreshes = 0;  // the list's listChanged() announcements, when a test counts them
   int busy_begun = 0;
   int busy_ended = 0;
   int busy_total = -1;
@@ -61,18 +61,10 @@ class FakeListHost : public ImageListHost {
   void SetBusyProgress(int done) override { busy_done = done; }
   void EndBusy() override { ++busy_ended; }
   void ShowListInfo(const QString& text) override { list_info = text; }
-  void UpdatePictureSizeFields() override { size_fields_pending = true; }
-  void RefreshLayoutPreview() override {
-    if (size_fields_pending) ++refreshes;
-    size_fields_pending = false;
-  }
   void ShowPicturePreview(const QString& caption, const QString& path, int frame) override {
     previews << caption + "|" + path + "|" + QString::number(frame);
     if (preview_fails) throw std::runtime_error("cannot read " + path.toStdString());
   }
-
- private:
-  bool size_fields_pending = false;
 };
 
 }  // namespace velliro::test

@@ -45,7 +45,7 @@ class ImageAddingTest : public QObject {
         [&] {
           view->viewport()->repaint();
           for (int i = 0; i < view->Model().Count(); ++i) {
-            const auto state = view->Loader().StateOf(QString::fromStdString(view->Model().LoadName(i)));
+            const auto state = view->Loader().StateOf(view->Model().KeyOf(i));
             if (state != ThumbnailLoader::State::Ready && state != ThumbnailLoader::State::Unreadable) return false;
           }
           return true;
@@ -77,6 +77,7 @@ class ImageAddingTest : public QObject {
     view = new TThumbView;
     view->resize(560, 346);
     actions = new ImageListActions(view, host, view);
+    connect(&view->Model(), &ThumbListModel::listChanged, view, [h = host] { ++h->refreshes; });
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
   }
@@ -90,6 +91,7 @@ class ImageAddingTest : public QObject {
   void DialogAddsOneEntryPerFrameSortedByPath() {
     AddFileList(*view, *host, {P("m.gif")});
     view->Model().SelectAll();  // adding must leave nothing selected
+    host->refreshes = 0;
     host->files_to_choose = {P("b.jpg"), P("c.tif"), P("A.png"), P("b.jpg")};
     actions->BtnOpenFilesClick();
     QCOMPARE(host->cur_path, dir.path() + "/");
@@ -100,7 +102,7 @@ class ImageAddingTest : public QObject {
     QCOMPARE(m.Tag(12), 0);
     QCOMPARE(m.Tag(15), 1000);
     QCOMPARE(m.Tag(17), 3000);
-    QCOMPARE(QString::fromStdString(m.LoadName(17)), P("c.tif") + "::2");
+    QCOMPARE(m.At(17).frame, 2);
     QCOMPARE(QString::fromStdString(m.InfoText(17)), P("c.tif"));
     QCOMPARE(m.SelectedCount(), 0);
     QCOMPARE(m.Current(), -1);
@@ -196,7 +198,7 @@ class ImageAddingTest : public QObject {
                             QUrl::fromLocalFile(P("c.tif")).toEncoded();
     data->setData(format, format == "text/uri-list" ? urls : "copy\n" + urls);
     QApplication::clipboard()->setMimeData(data);
-    view->Model().SetBottomText(view->Model().Append(), "first0000");
+    view->Model().Append(MakeListEntry("/nowhere/first", 0, 1));
     actions->PM_Paste->setEnabled(false);  // Ctrl+V does not ask the menu
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Bottoms(), QStringList({"first0000", "c.tif0000", "c.tif0001", "c.tif0002", "Z.PNG0000"}));
@@ -217,11 +219,10 @@ class ImageAddingTest : public QObject {
     QCOMPARE(view->StoredThumbnailSize(0), QSize(64, 48));  // small ones keep their size
     QCOMPARE(view->Model().FullSize(0).width, 64);
 
-    const int gone = view->Model().Append();
-    view->Model().SetLoadName(gone, (P("vanished.png") + "::0").toStdString());
-    view->ListChanged();
+    view->Model().Append(MakeListEntry(P("vanished.png").toStdString(), 0, 1));
     WaitForThumbnails();
-    QCOMPARE(view->Loader().StateOf(P("vanished.png") + "::0"), ThumbnailLoader::State::Unreadable);
+    QCOMPARE(view->Loader().StateOf({P("vanished.png").toStdString(), 0}),
+             ThumbnailLoader::State::Unreadable);
   }
 
   void LongUnicodeNamesSurviveWhole() {
@@ -254,7 +255,7 @@ class ImageAddingTest : public QObject {
     QCOMPARE(list.Entry(3).frame, 2);
     QCOMPARE(list.FullPixelSize(4).width, 0);
     QVERIFY(list.Entry(4).file.empty());
-    view->Model().SetTag(1, RotatedTag(view->Model().Tag(1), -90));
+    view->Model().Turn({1}, -90);
     const ImageEntryVector snapshot = list.Snapshot();
     QCOMPARE(snapshot.Count(), 4);
     QCOMPARE(snapshot.Entry(1).angle, 270);
@@ -288,8 +289,7 @@ class ImageAddingTest : public QObject {
     parts.hidden_while_adding = {cancel};
     parts.LabelInfo = info;
     int refreshed = 0;
-    parts.update_picture_size_fields = [&] { refreshed += 1; };
-    parts.refresh_layout_preview = [&] { refreshed += 10; };
+    connect(&view->Model(), &ThumbListModel::listChanged, &window, [&] { ++refreshed; });
     WindowListHost window_host(parts);
     ImageListActions window_actions(view, &window_host);
 
@@ -307,7 +307,7 @@ class ImageAddingTest : public QObject {
     window_actions.ThumbViewFilesDropped({P("A.png"), P("notes.txt")});
     QCOMPARE(view->Model().Count(), 1);
     QCOMPARE(bar->value(), 1);
-    QCOMPARE(refreshed, 11);  // size fields first, then the preview
+    QCOMPARE(refreshed, 1);  // the batch is one change
   }
 
   void DialogFilterTakesThePictureExtensionsOnly() {
@@ -323,15 +323,12 @@ class ImageAddingTest : public QObject {
   void ScreenshotsWithASelectionAndATurnedEntry() {
     AddFileList(*view, *host, {P("A.png"), P("A.png"), P("b.jpg"), P("Z.PNG"), P("c.tif"), P("m.gif")});
     ThumbListModel& m = view->Model();
-    m.SetTag(1, 270);  // the second A.png turned clockwise
+    m.Turn({1}, -90);  // the second A.png turned clockwise
     m.BeginSelectionBatch();
     m.Select(2);
     m.Select(4);
     m.EndSelectionBatch();
-    const int gone = m.Append();
-    m.SetLoadName(gone, (P("vanished.png") + "::0").toStdString());
-    m.SetBottomText(gone, "vanished.png0000");
-    view->ListChanged();
+    m.Append(MakeListEntry(P("vanished.png").toStdString(), 0, 1));
     WaitForThumbnails();
     const QImage shot = view->viewport()->grab().toImage();
     QVERIFY(shot.save(QStringLiteral(VELLIRO_BINARY_DIR) + "/imagelist_screenshot.png"));
@@ -348,7 +345,7 @@ class ImageAddingTest : public QObject {
     QCOMPARE(shot.pixel(t + QPoint(10, 40)), qRgb(255, 255, 255));
 
     m.SelectAll();
-    m.SetTag(0, 90);
+    m.Turn({0}, 90);
     view->Repaint();
     WaitForThumbnails();
     QVERIFY(view->viewport()->grab().save(QStringLiteral(VELLIRO_BINARY_DIR) + "/imagelist_screenshot_all_selected.png"));

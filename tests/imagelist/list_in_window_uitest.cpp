@@ -69,8 +69,7 @@ class ListInWindowTest : public QObject {
 
     view->Model().DeselectAll();
     view->Model().Select(3);
-    QTRY_VERIFY(view->Loader().StateOf(QString::fromStdString(view->Model().LoadName(3))) ==
-                ThumbnailLoader::State::Ready);
+    QTRY_VERIFY(view->Loader().StateOf(view->Model().KeyOf(3)) == ThumbnailLoader::State::Ready);
     f.SaveScreenshot("list_in_window");
 
     f.dialogs.yesNoAnswer = true;

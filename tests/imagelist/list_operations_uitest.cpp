@@ -24,17 +24,15 @@ class ListOperationsTest : public QObject {
   ImageListActions* actions = nullptr;
 
   // Entries A.png, B.png ... in /nowhere (thumbnails unreadable, which is fine here).
-  void Fill(const QString& letters) {
+  // The filling is not counted among the refreshes.
+  void Fill(const QString& letters, int frames = 1) {
+    std::vector<ListEntry> entries;
     for (QChar c : letters) {
-      const ThumbEntry e = MakeThumbEntry("/nowhere/" + QString(c).toStdString() + ".png", 0, 1);
-      ThumbListModel& m = view->Model();
-      const int i = m.Append();
-      m.SetLoadName(i, e.load_name);
-      m.SetBottomText(i, e.bottom);
-      m.SetInfoText(i, e.info);
-      m.SetTag(i, e.tag);
+      entries.push_back(MakeListEntry("/nowhere/" + QString(c).toStdString() + ".png",
+                                      frames > 1 ? 1 : 0, frames));
     }
-    view->ListChanged();
+    view->Model().Append(std::move(entries));
+    host->refreshes = 0;
   }
   QPoint Centre(int index) const { return view->CellRectInViewport(index).center(); }
   QPoint EmptySpace() const { return QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2); }
@@ -73,6 +71,7 @@ class ListOperationsTest : public QObject {
     view = new TThumbView;
     view->resize(560, 346);
     actions = new ImageListActions(view, host, view);
+    connect(&view->Model(), &ThumbListModel::listChanged, view, [h = host] { ++h->refreshes; });
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
   }
@@ -196,8 +195,10 @@ class ListOperationsTest : public QObject {
   }
 
   void TurningSelectedEntries() {
-    Fill("ABC");
-    view->Model().SetTag(1, 2000);  // as if from a multi-frame file
+    Fill("A");
+    Fill("B", 3);  // the second frame of a multi-frame file
+    Fill("C");
+    QCOMPARE(view->Model().Tag(1), 2000);
     Clicks("B");
     actions->PM_R90->trigger();
     QCOMPARE(view->Model().Tag(1), 2270);
@@ -294,14 +295,9 @@ class ListOperationsTest : public QObject {
 
   void SortingKeepsThePositionSelected() {
     ThumbListModel& m = view->Model();
-    for (const char* name : {"/x/b.png", "/y/A.png", "/z/c.png"}) {
-      const ThumbEntry e = MakeThumbEntry(name, 0, 1);
-      const int i = m.Append();
-      m.SetBottomText(i, e.bottom);
-      m.SetInfoText(i, e.info);
-      m.SetLoadName(i, e.load_name);
-    }
-    view->ListChanged();
+    for (const char* name : {"/x/b.png", "/y/A.png", "/z/c.png"})
+      m.Append(MakeListEntry(name, 0, 1));
+    host->refreshes = 0;
     Clicks("C,^A");  // current is position 0
     actions->BtnDescendClick();
     QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/z/c.png"));
@@ -311,6 +307,42 @@ class ListOperationsTest : public QObject {
     QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/y/A.png"));
     QCOMPARE(m.Selection(), std::vector<int>({0}));
     QCOMPARE(host->refreshes, 2);
+  }
+
+  void UndoAndRedoByKeysAndMenu() {
+    Fill("ABCDE");
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    Clicks("B,^D");
+    QTest::keyClick(view, Qt::Key_Delete);
+    actions->BtnDescendClick();
+    QCOMPARE(Order(), QString("ECA"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Order(), QString("ACE"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Order(), QString("ABCDE"));
+    QCOMPARE(Selected(), QString("BD"));  // the selection comes back with the entries
+    QCOMPARE(host->list_info, QString("5 pictures, Convert them."));
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Order(), QString("ACE"));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Order(), QString("ECA"));
+    QCOMPARE(host->refreshes, 6);
+
+    // The menu offers what there is to undo or redo when it opens; its items name the keys.
+    Clicks("!_");
+    QVERIFY(actions->PM_Undo->isEnabled());
+    QVERIFY(!actions->PM_Redo->isEnabled());
+    QCOMPARE(actions->PM_Undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actions->PM_Undo->trigger();
+    QCOMPARE(Order(), QString("ACE"));
+    Clicks("!_");
+    QVERIFY(actions->PM_Redo->isEnabled());
+    actions->PM_Redo->trigger();
+    QCOMPARE(Order(), QString("ECA"));
+    // Keys work even when the menu last showed its item disabled.
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Order(), QString("ACE"));
   }
 
   void HintShowsTheFullPath() {
@@ -366,20 +398,21 @@ class ListOperationsTest : public QObject {
   }
 
   void PreviewAndPropertiesOfTheCurrentEntry() {
-    Fill("AB");
+    Fill("A");
+    view->Model().Append(MakeListEntry("/nowhere/a::1/B::2.tif", 3, 5));
     actions->PM_PrevClick();  // no current entry
     QVERIFY(host->previews.isEmpty());
-    view->Model().SetLoadName(1, "/nowhere/B.png::3");
     Clicks("B");
     actions->PM_PrevClick();
-    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/B.png|3")}));
+    // The frame is the entry's own, whatever the path holds.
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/a::1/B::2.tif|3")}));
     host->preview_fails = true;
     actions->PM_PrevClick();  // a failing preview is no failure of the list
     QCOMPARE(host->previews.size(), 2);
     actions->PM_ProClick();
     auto* dialog = view->findChild<EntryPropertiesDialog*>();
     QVERIFY(dialog != nullptr);
-    QVERIFY(dialog->Field("Path").endsWith("B.png"));
+    QVERIFY(dialog->Field("Path").endsWith("a::1/B::2.tif"));
     QCOMPARE(dialog->Field("Frame"), QString("4"));
     dialog->close();
   }

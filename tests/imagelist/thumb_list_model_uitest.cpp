@@ -1,5 +1,8 @@
 // The list entries and their selection, without a window.
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 #include "imagelist/entry_slots.h"
 #include "imagelist/thumb_geometry.h"
@@ -9,18 +12,9 @@ using namespace velliro;
 
 namespace {
 
-// A list of one-frame entries named by single letters ("A.png" ...).
-ThumbListModel Letters(const std::string& letters) {
-  ThumbListModel model;
-  for (char c : letters) {
-    const int i = model.Append();
-    const ThumbEntry e = MakeThumbEntry(std::string("/p/") + c + ".png", 0, 1);
-    model.SetLoadName(i, e.load_name);
-    model.SetBottomText(i, e.bottom);
-    model.SetInfoText(i, e.info);
-    model.SetTag(i, e.tag);
-  }
-  return model;
+// One-frame entries named by single letters ("A.png" ...).
+void Letters(ThumbListModel& model, const std::string& letters) {
+  for (char c : letters) model.Append(MakeListEntry(std::string("/p/") + c + ".png", 0, 1));
 }
 
 QString Order(const ThumbListModel& model) {
@@ -33,6 +27,17 @@ QString Selected(const ThumbListModel& model) {
   QString text;
   for (int i : model.Selection()) text += QChar(model.BottomText(i).front());
   return text;
+}
+
+// Every entry as "path:frame@angle", in list order.
+QString Describe(const ThumbListModel& model) {
+  QStringList parts;
+  for (int i = 0; i < model.Count(); ++i) {
+    const ListEntry& e = model.At(i);
+    parts << QString::fromStdString(e.path) + ":" + QString::number(e.frame) + "@" +
+                 QString::number(e.angle);
+  }
+  return parts.join(' ');
 }
 
 void SelectLetters(ThumbListModel& model, const QString& letters) {
@@ -51,42 +56,49 @@ class ThumbListModelTest : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("frames");
-    QTest::addColumn<QString>("load");
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<int>("tag");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("one frame") << "/pics/a.png" << 0 << 1 << "/pics/a.png::0" << "a.png0000" << 0 << "a.png";
-    QTest::newRow("first of three") << "/pics/b.tif" << 0 << 3 << "/pics/b.tif::0" << "b.tif0000" << 1000 << "1 - b.tif";
-    QTest::newRow("third of three") << "/pics/b.tif" << 2 << 3 << "/pics/b.tif::2" << "b.tif0002" << 3000 << "3 - b.tif";
-    QTest::newRow("twelfth of twelve") << "/g/m.gif" << 11 << 12 << "/g/m.gif::11" << "m.gif0011" << 12000 << "12 - m.gif";
-    QTest::newRow("windows name") << "D:\\pics\\scan.tif" << 2 << 5 << "D:\\pics\\scan.tif::2" << "scan.tif0002" << 3000 << "3 - scan.tif";
-    QTest::newRow("unicode name") << "/图片/照片.jpg" << 0 << 1 << "/图片/照片.jpg::0" << "照片.jpg0000" << 0 << "照片.jpg";
+    QTest::newRow("one frame") << "/pics/a.png" << 0 << 1 << "a.png0000" << 0 << "a.png";
+    QTest::newRow("first of three")
+        << "/pics/b.tif" << 0 << 3 << "b.tif0000" << 1000 << "1 - b.tif";
+    QTest::newRow("third of three")
+        << "/pics/b.tif" << 2 << 3 << "b.tif0002" << 3000 << "3 - b.tif";
+    QTest::newRow("twelfth of twelve")
+        << "/g/m.gif" << 11 << 12 << "m.gif0011" << 12000 << "12 - m.gif";
+    QTest::newRow("windows name") << "D:\\pics\\scan.tif" << 2 << 5 << "scan.tif0002" << 3000
+                                  << "3 - scan.tif";
+    QTest::newRow("unicode name") << "/图片/照片.jpg" << 0 << 1 << "照片.jpg0000" << 0
+                                  << "照片.jpg";
+    // Texts are made from the entry, never read back, so "::" in a name is just text.
+    QTest::newRow("name ending in ::2")
+        << "/p/scan::2.tif" << 1 << 3 << "scan::2.tif0001" << 2000 << "2 - scan::2.tif";
+    QTest::newRow("folder holding ::") << "/a::1/b.png" << 0 << 1 << "b.png0000" << 0 << "b.png";
   }
   void EntrySlots() {
     QFETCH(QString, path);
     QFETCH(int, k);
     QFETCH(int, frames);
-    QFETCH(QString, load);
     QFETCH(QString, bottom);
     QFETCH(int, tag);
     QFETCH(QString, caption);
-    const ThumbEntry e = MakeThumbEntry(path.toStdString(), k, frames);
-    QCOMPARE(QString::fromStdString(e.load_name), load);
-    QCOMPARE(QString::fromStdString(e.bottom), bottom);
-    QCOMPARE(QString::fromStdString(e.info), path);
-    QCOMPARE(e.tag, tag);
-    QCOMPARE(QString::fromStdString(CaptionOf(e.bottom, e.tag)), caption);
+    ListEntry e = MakeListEntry(path.toStdString(), k, frames);
+    QCOMPARE(QString::fromStdString(BottomTextOf(e)), bottom);
+    QCOMPARE(QString::fromStdString(e.path), path);
+    QCOMPARE(e.frame, k);
+    QCOMPARE(TagOf(e), tag);
+    QCOMPARE(QString::fromStdString(CaptionOf(e)), caption);
     // A turn changes the angle, never the caption.
-    QCOMPARE(QString::fromStdString(CaptionOf(e.bottom, RotatedTag(e.tag, -90))), caption);
+    e.angle = TurnedAngle(e.angle, -90);
+    QCOMPARE(TagOf(e), RotatedTag(tag, -90));
+    QCOMPARE(QString::fromStdString(CaptionOf(e)), caption);
   }
 
   void ReadersTakeEntriesAndEndPastTheLastOne() {
     ThumbListModel model;
-    const int i = model.Append();
-    model.SetInfoText(i, "/pics/b.tif");
-    model.SetLoadName(i, "/pics/b.tif::2");
-    model.SetTag(i, 3270);
-    model.RecordFullSize("/pics/b.tif::2", {640, 480});
+    model.Append(MakeListEntry("/pics/b.tif", 2, 3, 270));
+    QCOMPARE(model.Tag(0), 3270);
+    model.RecordFullSize({"/pics/b.tif", 2}, {640, 480});
 
     const ImageEntry e = model.Entry(0);
     QCOMPARE(QString::fromStdString(e.file.string()), QString("/pics/b.tif"));
@@ -104,15 +116,17 @@ class ThumbListModelTest : public QObject {
       QVERIFY(model.BottomText(bad).empty());
       QVERIFY(model.InfoText(bad).empty());
     }
-    // A number after "::" that is not one reads as frame 0; a size is not known yet.
-    model.SetLoadName(0, "/pics/b.tif::ab");
-    QCOMPARE(model.Entry(0).frame, 0);
-    QCOMPARE(model.Entry(0).width, 0);
+    // The size belongs to that frame of that file only.
+    model.Append(MakeListEntry("/pics/b.tif", 1, 3));
+    QCOMPARE(model.Entry(1).width, 0);
+    model.Append(MakeListEntry("/pics/b.tif::2", 0, 1));
+    QCOMPARE(model.Entry(2).width, 0);
+    QCOMPARE(QString::fromStdString(model.Entry(2).file.string()), QString("/pics/b.tif::2"));
 
     // The snapshot does not follow later edits.
     const ImageEntryVector snapshot = model.Snapshot();
     model.Clear();
-    QCOMPARE(snapshot.Count(), 1);
+    QCOMPARE(snapshot.Count(), 3);
     QCOMPARE(snapshot.Entry(0).angle, 270);
   }
 
@@ -135,7 +149,8 @@ class ThumbListModelTest : public QObject {
   }
 
   void SelectionBatchesAndCurrentEntry() {
-    ThumbListModel model = Letters("ABCDE");
+    ThumbListModel model;
+    Letters(model, "ABCDE");
     QCOMPARE(model.Current(), -1);
     model.Select(2);  // outside a batch: the only one, and current
     model.Select(4);
@@ -187,7 +202,8 @@ class ThumbListModelTest : public QObject {
   void BlockMoves() {
     QFETCH(QString, selected);
     QFETCH(int, target);
-    ThumbListModel model = Letters("ABCDE");
+    ThumbListModel model;
+    Letters(model, "ABCDE");
     SelectLetters(model, selected);
     model.MoveSelected(target);
     QTEST(Order(model), "order");
@@ -201,8 +217,8 @@ class ThumbListModelTest : public QObject {
 
   void SortingByBottomText() {
     ThumbListModel model;
-    for (const char* name : {"b.png0000", "A.png0000", "img2.jpg0000", "a.png0000", "img10.jpg0000", "img1.jpg0000"}) {
-      model.SetBottomText(model.Append(), name);
+    for (const char* name : {"b.png", "A.png", "img2.jpg", "a.png", "img10.jpg", "img1.jpg"}) {
+      model.Append(MakeListEntry(std::string("/p/") + name, 0, 1));
     }
     model.SortByBottomText(true);
     const auto at = [&](int i) { return QString::fromStdString(model.BottomText(i)); };
@@ -218,6 +234,98 @@ class ThumbListModelTest : public QObject {
     QVERIFY(CompareBottomTexts("_x", "ax") > 0);  // '_' lies above 'A'..'Z', below 'a'
     QVERIFY(CompareBottomTexts("[", "z") > 0);    // 'z' is taken as 'Z'
     QCOMPARE(CompareBottomTexts("Abc", "aBC"), 0);
+  }
+
+  void UndoAndRedoOfEveryListOperation_data() {
+    QTest::addColumn<QString>("operation");
+    for (const char* op : {"add", "delete", "clear", "turn", "sort", "move"})
+      QTest::newRow(op) << QString(op);
+  }
+  void UndoAndRedoOfEveryListOperation() {
+    QFETCH(QString, operation);
+    ThumbListModel model;
+    model.Append({MakeListEntry("/p/C.png", 0, 1), MakeListEntry("/p/a::1/B.tif", 1, 2, 90),
+                  MakeListEntry("/p/a::1/B.tif", 0, 2), MakeListEntry("/p/A::2.png", 0, 1, 270)});
+    model.History().clear();
+    SelectLetters(model, "DB");  // entries 3 and 1
+    const QString before = Describe(model);
+    const std::vector<int> selection_before = model.Selection();
+    QSignalSpy changes(&model, &ThumbListModel::listChanged);
+
+    if (operation == "add")
+      model.Append({MakeListEntry("/q/D.png", 0, 1), MakeListEntry("/q/E.gif", 2, 3)});
+    if (operation == "delete") model.DeleteSelected();
+    if (operation == "clear") model.Clear();
+    if (operation == "turn") model.Turn(model.Selection(), -90);
+    if (operation == "sort") model.SortByBottomText(true);
+    if (operation == "move") model.MoveSelected(0);
+    const QString after = Describe(model);
+    const std::vector<int> selection_after = model.Selection();
+    QVERIFY(after != before);
+    QCOMPARE(changes.count(), 1);
+
+    for (int round = 0; round < 2; ++round) {
+      QVERIFY(model.Undo());
+      QCOMPARE(Describe(model), before);
+      QCOMPARE(model.Selection(), selection_before);
+      QVERIFY(!model.CanUndo());
+      QVERIFY(model.Redo());
+      QCOMPARE(Describe(model), after);
+      QCOMPARE(model.Selection(), selection_after);
+      QVERIFY(!model.Redo());
+    }
+    QCOMPARE(changes.count(), 5);
+    // A new operation after an Undo drops what Redo had.
+    model.Undo();
+    model.Append(MakeListEntry("/q/F.png", 0, 1));
+    QVERIFY(!model.CanRedo());
+  }
+
+  void HistoryKeepsAHundredStepsOfSharedEntries() {
+    ThumbListModel model;
+    for (int i = 0; i < 120; ++i)
+      model.Append(MakeListEntry("/p/" + std::to_string(i) + ".png", 0, 1));
+    QCOMPARE(ThumbListModel::kUndoSteps >= 100, true);
+    int undone = 0;
+    while (model.Undo()) ++undone;
+    QCOMPARE(undone, ThumbListModel::kUndoSteps);
+    QCOMPARE(model.Count(), 120 - ThumbListModel::kUndoSteps);
+    while (model.Redo()) {
+    }
+    QCOMPARE(model.Count(), 120);
+
+    // Steps share the entries: a sort and its Undo copy no entry.
+    const std::shared_ptr<const ListEntries> unsorted = model.Entries();
+    model.SortByBottomText(false);
+    for (int i = 0; i < model.Count(); ++i) {
+      QVERIFY(std::find(unsorted->begin(), unsorted->end(), (*model.Entries())[std::size_t(i)]) !=
+              unsorted->end());
+    }
+    model.Undo();
+    QCOMPARE(model.Entries().get(), unsorted.get());
+  }
+
+  void ChangesOpenTogetherAreOneStep() {
+    ThumbListModel model;
+    Letters(model, "AB");
+    QSignalSpy changes(&model, &ThumbListModel::listChanged);
+    model.BeginChange();
+    Letters(model, "CD");
+    model.Turn({0}, 90);
+    QVERIFY(!model.Undo());  // not while a change is open
+    QCOMPARE(changes.count(), 0);
+    model.EndChange();
+    QCOMPARE(changes.count(), 1);
+    model.Undo();
+    QCOMPARE(Describe(model), QString("/p/A.png:0@0 /p/B.png:0@0"));
+    // What leaves the list as it was is no step and no change.
+    model.SortByBottomText(true);
+    model.Turn({}, 90);
+    SelectLetters(model, "B");
+    model.MoveSelected(2);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(model.History().count(), 3);
+    QVERIFY(model.CanRedo());
   }
 
   void SmallPicturesStaySmall_data() {

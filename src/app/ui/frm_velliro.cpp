@@ -118,8 +118,6 @@ void TFrmVelliro::CreateListActions() {
   parts.disabled_while_adding = {BtnOpenFiles, BtnOpenFolder, BtnConvert};
   parts.hidden_while_adding = {BtnCancelConvert};
   parts.LabelInfo = LabelInfo;
-  parts.update_picture_size_fields = [this] { pageControls_->UpdatePictureSizeFields(); };
-  parts.refresh_layout_preview = [this] { pageControls_->RefreshLayoutPreview(); };
   parts.page_count_text = [this] {
     const int count = imageList_->Count();
     if (count <= 0) return QString();
@@ -157,13 +155,23 @@ void TFrmVelliro::ConnectControls() {
     UpdateListInfo();  // the page count follows the size and tiling settings
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
   });
+  // Every change of the list, Undo and Redo included: the picture-size fields first,
+  // then the layout preview drawn with them.
+  const ThumbListModel* list = &ThumbView->Model();
+  connect(list, &ThumbListModel::listChanged, pageControls_,
+          &PageSettingControls::UpdatePictureSizeFields);
+  connect(list, &ThumbListModel::listChanged, this, [this] {
+    if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
+  });
 }
 
 TFrmVelliro::~TFrmVelliro() {
   // A run still going must not outlive the controls it reports to.
   convert_->CancelAndWait();
-  // Controls deleted below still report changes; the list and its count line are gone.
-  pageControls_->SetLayoutPreviewRefresh(nullptr);
+  // Controls deleted below still report changes; nothing of this window may answer them.
+  QObject::disconnect(pageControls_, nullptr, this, nullptr);
+  QObject::disconnect(&ThumbView->Model(), nullptr, this, nullptr);
+  QObject::disconnect(&ThumbView->Model(), nullptr, pageControls_, nullptr);
 }
 
 void TFrmVelliro::FormCreate() {

@@ -49,9 +49,8 @@ QStringList ExpandFolders(const QStringList& paths) {
 }
 
 void TFrmVelliro::AddStartPaths(const QStringList& paths) {
+  // The list's change signal brings the page-size fields and the preview along.
   AddFileList(*ThumbView, *listHost_, ExpandFolders(paths));
-  listHost_->UpdatePictureSizeFields();
-  listHost_->RefreshLayoutPreview();
 }
 
 }  // namespace velliro

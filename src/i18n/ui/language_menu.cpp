@@ -14,7 +14,7 @@ namespace {
 // The context menu items of the image list, taken even before the window has them.
 const char* const kListMenuItems[] = {"PM_Prev",    "PM_R90",     "PM_R270",  "PM_SelAll",
                                       "PM_SelBack", "PM_SelNone", "PM_Paste", "PM_DelSel",
-                                      "PM_DelAll",  "PM_Pro"};
+                                      "PM_DelAll",  "PM_Undo",    "PM_Redo",  "PM_Pro"};
 
 QImage LoadFlag(const std::filesystem::path& file) {
   QImage source(QString::fromStdString(file.string()));
