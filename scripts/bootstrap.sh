@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libtiff-dev libvips-dev libvips-tools libraw-dev libinih-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   qpdf poppler-utils mupdf-tools libtiff-tools
   fonts-wqy-microhei xvfb xauth
 )

@@ -4,6 +4,7 @@
 
 #include "imagelist/entry_slots.h"
 #include "imagelist/thumb_view.h"
+#include "imagelist/thumbnail_loader.h"
 #include "imagelist/utf8_path.h"
 #include "imaging/picture_reader.h"
 
@@ -40,6 +41,18 @@ void ThumbViewListAccess::AddEntry(const ImageEntry& entry) {
   model.SetTag(index, made.tag + entry.angle);
   if (entry.width > 0 && entry.height > 0) model.RecordFullSize(made.load_name, {entry.width, entry.height});
   view_.ListChanged();
+}
+
+void ThumbViewListAccess::MarkUnreadable(const ImageEntry& entry, const std::string& reason) {
+  const ThumbListModel& model = view_.Model();
+  const QString why = QString::fromStdString(reason);
+  for (int i = 0; i < model.Count(); ++i) {
+    const ImageEntry e = model.Entry(i);
+    if (e.frame == entry.frame && e.file == entry.file) {
+      view_.Loader().MarkUnreadable(QString::fromStdString(model.LoadName(i)), why);
+    }
+  }
+  view_.Repaint();
 }
 
 ImageEntryVector ThumbViewListAccess::Snapshot() const { return view_.Model().Snapshot(); }

@@ -90,7 +90,7 @@ void ThumbnailLoader::StartWorkers() {
 void ThumbnailLoader::Deliver(const QString& load_name, const Thumbnail& thumbnail) {
   if (!in_flight_.remove(load_name)) return;  // cleared meanwhile
   if (thumbnail.image.isNull()) {
-    unreadable_.insert(load_name, true);
+    unreadable_.insert(load_name, thumbnail.error);
   } else {
     cache_.insert(load_name, new QImage(thumbnail.image));
   }
@@ -111,6 +111,15 @@ void ThumbnailLoader::Clear() {
   cache_.clear();
   unreadable_.clear();
   in_flight_.clear();
+}
+
+void ThumbnailLoader::MarkUnreadable(const QString& load_name, const QString& reason) {
+  cache_.remove(load_name);
+  unreadable_.insert(load_name, reason);
+}
+
+QString ThumbnailLoader::Reason(const QString& load_name) const {
+  return unreadable_.value(load_name);
 }
 
 void ThumbnailLoader::WaitForIdle() { pool_->waitForDone(); }

@@ -39,6 +39,11 @@ class ThumbnailLoader : public QObject {
   // Makes the thumbnail on this thread unless it is cached.
   void LoadNow(const QString& load_name);
   void Clear();
+  // Marks a picture unreadable although its thumbnail could be made (a conversion
+  // found it damaged or gone), keeping the reason.
+  void MarkUnreadable(const QString& load_name, const QString& reason);
+  // Why a picture is unreadable; empty when it is not known to be.
+  QString Reason(const QString& load_name) const;
   // Waits until no worker is running (for tests and shutdown).
   void WaitForIdle();
 
@@ -60,7 +65,7 @@ class ThumbnailLoader : public QObject {
   std::shared_ptr<Shared> shared_;
   QThreadPool* pool_;
   QCache<QString, QImage> cache_;
-  QHash<QString, bool> unreadable_;
+  QHash<QString, QString> unreadable_;  // load name -> reason
   QHash<QString, bool> in_flight_;
 };
 

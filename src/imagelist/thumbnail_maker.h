@@ -12,6 +12,7 @@ namespace velliro {
 struct Thumbnail {
   QImage image;    // null when the file could not be read
   QSize full_size; // the frame's full upright size
+  QString error;   // the reader's reason when image is null
 };
 
 // The frame named by a load name ("file::N"), upright, no larger than the given box

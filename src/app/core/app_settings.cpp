@@ -93,6 +93,7 @@ AppSettings LoadSettingsFile(const std::filesystem::path& file) {
   r.Real("Margin", 0.0, 10.0, s.margin);
   r.Integer("JPEGQuality", 0, 100, s.jpegQuality);
   r.Boolean("PageNumber", s.pageNumber);
+  r.Text("OPTION", "SavePath", s.savePath);
   return s;
 }
 
@@ -117,6 +118,8 @@ std::string FormatSettings(const AppSettings& s) {
   line("Margin", FormatReal(s.margin));
   line("JPEGQuality", std::to_string(s.jpegQuality));
   line("PageNumber", flag(s.pageNumber));
+  // Only once a PDF was saved, so files stay as they were until then.
+  if (!s.savePath.empty()) line("SavePath", s.savePath);
   return out;
 }
 

@@ -20,6 +20,7 @@ struct AppSettings {
   double margin = 1.0;   // centimetres
   int jpegQuality = 20;  // the resolution setting, despite its name
   bool pageNumber = false;
+  std::string savePath;  // OPTION/SavePath: folder the last PDF was saved in; written when set
 
   bool operator==(const AppSettings&) const = default;
 };

@@ -81,6 +81,9 @@ class TFrmVelliro : public QWidget {
   void CreateHeader();
   void CreateListArea();
   void CreateSettingsColumn();
+  void SetUpKeyboard();
+  // The hint under the compression list when its choice stores colour uncompressed.
+  void ShowCompressionHint(bool popUp);
   QString Message(const char* key) const;
   LayoutPreviewRequest LayoutRequest() const;
 

@@ -5,6 +5,7 @@
 #include "app/ui/app_environment.h"
 #include "app/ui/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
+#include "app/ui/guarded_application.h"
 #include "app/ui/single_instance_guard.h"
 
 namespace velliro {
@@ -19,8 +20,19 @@ int RunVelliro(QApplication& app, DialogSeam& dialogs, const AppEnvironment& env
     return 0;
   }
   TFrmVelliro window(environment, dialogs);
+  auto* guarded = qobject_cast<GuardedApplication*>(&app);
+  if (guarded != nullptr) {
+    guarded->showFailure = [&window, &dialogs](const QString& what) {
+      QString text = QString::fromStdString(window.Messages().Text("MS_Unexpected"));
+      text.replace(QStringLiteral("%1"), what);
+      dialogs.ShowMessage(&window, MessageIcon::Error,
+                          QString::fromStdString(window.Messages().Text("MS_Error")), text);
+    };
+  }
   window.show();
-  return app.exec();
+  const int result = app.exec();
+  if (guarded != nullptr) guarded->showFailure = nullptr;  // it names the window
+  return result;
 }
 
 }  // namespace velliro
