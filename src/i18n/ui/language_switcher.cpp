@@ -16,6 +16,7 @@
 #include "app/core/ini_file.h"
 #include "i18n/core/message_texts.h"
 #include "i18n/ui/apply_language_file.h"
+#include "i18n/ui/fit_texts.h"
 #include "i18n/ui/language_menu.h"
 #include "i18n/ui/tahoma_font.h"
 
@@ -175,6 +176,7 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
     ascend->move(heading->x() + heading->sizeHint().width() + 13, ascend->y());
     if (descend != nullptr) descend->move(ascend->x() + 26, descend->y());
   }
+  FitTextsToControls(window_);
 }
 
 void LanguageSwitcher::ShowLanguageFlag(int flagIndex) {
