@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libtiff-dev zlib1g-dev libvips-dev libvips-tools libraw-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   qpdf poppler-utils mupdf-tools libtiff-tools libheif-examples libjxl-tools
   fonts-wqy-microhei xvfb xauth
   desktop-file-utils appstream lintian librsvg2-bin

@@ -8,7 +8,7 @@ MS_Success=PDF文件创建成功。
 MS_SelImage=添加图片
 MS_SaveAs=另存为
 MS_Total=列表中共有 %1 个图片，
-MS_Tip1=点击“添加图片”或“打开文件夹”按钮添加图片。
+MS_Tip1=点击“选择图片”或“打开文件夹”按钮添加图片。
 MS_Tip2=点击“开始转换”按钮将列表中的图片制作成PDF文件。
 MS_Tip4=请先选择图片文件，然后进行转换。
 MS_Tip5=保存文件时发生错误。
@@ -18,6 +18,13 @@ MS_Tip8=边距过大，请修改。
 MS_Custom=自定义
 MS_FirstPic=图片尺寸
 MS_Pages=PDF 将有 %1 页。
+MS_Skipped=%2 个图片中有 %1 个写入了PDF。以下图片未写入：
+MS_Unreadable=无法读取：%1
+MS_StopClose=停止转换并关闭吗？
+MS_OpenPDF=打开PDF
+MS_ShowFolder=在文件夹中显示
+MS_Uncompressed=选择此压缩方式时，彩色和灰度图片将不压缩保存。
+MS_Unexpected=发生意外错误：%1
 
 [FrmVelliro]
 Caption=Velliro
@@ -30,6 +37,7 @@ BtnHelp.Caption=帮 助
 LabelLanguage.Caption=" 语言"
 LabelImage.Caption=图片列表
 LabelPDF.Caption=PDF 设置
+LabelSubtitle.Caption=图片转 PDF 工具
 BtnAscend.Hint=升序排序
 BtnDescend.Hint=降序排序
 BtnCancelConvert.Caption=取消
@@ -77,3 +85,7 @@ LabelSize.Caption=尺寸
 [FrmPreviewPDF]
 BtnOk.Caption=确定
 BtnSysClose.Hint=关闭
+
+[Language]
+Name=中文
+Locale=zh_CN

@@ -18,6 +18,13 @@ MS_Tip8=The margin is too large; please change it.
 MS_Custom=Custom
 MS_FirstPic=Picture size
 MS_Pages=PDF pages: %1.
+MS_Skipped=%1 of %2 pictures went into the PDF. These were left out:
+MS_Unreadable=cannot be read: %1
+MS_StopClose=Stop the conversion and close?
+MS_OpenPDF=Open PDF
+MS_ShowFolder=Show in folder
+MS_Uncompressed=With this compression, colour and grey pictures are stored uncompressed.
+MS_Unexpected=An unexpected error occurred: %1
 
 [FrmVelliro]
 Caption=Velliro
@@ -30,6 +37,7 @@ BtnHelp.Caption=Help
 LabelLanguage.Caption=" Language"
 LabelImage.Caption=Picture list
 LabelPDF.Caption=PDF settings
+LabelSubtitle.Caption=Pictures to PDF
 BtnAscend.Hint=Sort ascending
 BtnDescend.Hint=Sort descending
 BtnCancelConvert.Caption=Cancel
@@ -77,3 +85,6 @@ LabelSize.Caption=Size
 [FrmPreviewPDF]
 BtnOk.Caption=OK
 BtnSysClose.Hint=Close
+
+[Language]
+Name=English

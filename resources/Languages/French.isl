@@ -18,6 +18,13 @@ MS_Tip8=La marge est trop grande ; veuillez la modifier.
 MS_Custom=Personnalisé
 MS_FirstPic=Taille de l'image
 MS_Pages=Pages du PDF : %1.
+MS_Skipped=%1 images sur %2 sont dans le PDF. Celles-ci ont été omises :
+MS_Unreadable=illisible : %1
+MS_StopClose=Arrêter la conversion et fermer ?
+MS_OpenPDF=Ouvrir le PDF
+MS_ShowFolder=Afficher dans le dossier
+MS_Uncompressed=Avec cette compression, les images en couleur et en gris sont stockées sans compression.
+MS_Unexpected=Une erreur inattendue s'est produite : %1
 
 [FrmVelliro]
 Caption=Velliro
@@ -30,6 +37,7 @@ BtnHelp.Caption=Aide
 LabelLanguage.Caption=" Langue"
 LabelImage.Caption=Liste des images
 LabelPDF.Caption=Réglages PDF
+LabelSubtitle.Caption=Images en PDF
 BtnAscend.Hint=Trier par ordre croissant
 BtnDescend.Hint=Trier par ordre décroissant
 BtnCancelConvert.Caption=Annuler
@@ -77,3 +85,7 @@ LabelSize.Caption=Taille
 [FrmPreviewPDF]
 BtnOk.Caption=OK
 BtnSysClose.Hint=Fermer
+
+[Language]
+Name=Français
+Locale=fr

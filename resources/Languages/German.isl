@@ -18,6 +18,13 @@ MS_Tip8=Der Rand ist zu groß; bitte ändern Sie ihn.
 MS_Custom=Benutzerdefiniert
 MS_FirstPic=Bildgröße
 MS_Pages=PDF-Seiten: %1.
+MS_Skipped=%1 von %2 Bildern sind im PDF. Diese wurden ausgelassen:
+MS_Unreadable=kann nicht gelesen werden: %1
+MS_StopClose=Die Umwandlung abbrechen und schließen?
+MS_OpenPDF=PDF öffnen
+MS_ShowFolder=Im Ordner zeigen
+MS_Uncompressed=Mit dieser Kompression werden Farb- und Graustufenbilder unkomprimiert gespeichert.
+MS_Unexpected=Ein unerwarteter Fehler ist aufgetreten: %1
 
 [FrmVelliro]
 Caption=Velliro
@@ -30,6 +37,7 @@ BtnHelp.Caption=Hilfe
 LabelLanguage.Caption=" Sprache"
 LabelImage.Caption=Bilderliste
 LabelPDF.Caption=PDF-Einstellungen
+LabelSubtitle.Caption=Bilder zu PDF
 BtnAscend.Hint=Aufsteigend sortieren
 BtnDescend.Hint=Absteigend sortieren
 BtnCancelConvert.Caption=Abbrechen
@@ -77,3 +85,7 @@ LabelSize.Caption=Größe
 [FrmPreviewPDF]
 BtnOk.Caption=OK
 BtnSysClose.Hint=Schließen
+
+[Language]
+Name=Deutsch
+Locale=de

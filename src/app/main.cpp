@@ -5,6 +5,7 @@
 
 #include "app/ui/app_environment.h"
 #include "app/ui/help_page.h"
+#include "app/ui/guarded_application.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
 #include "app/ui/start_paths.h"
@@ -12,7 +13,7 @@
 #include "widgets/dialog_seam.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  velliro::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velliro"));
   QApplication::setApplicationVersion(QStringLiteral(VELLIRO_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("app.velliro.Velliro"));

@@ -1,8 +1,8 @@
 #include "common/ini_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
+#include "common/text_file.h"
 #include "common/trim_blanks.h"
 
 namespace velliro {
@@ -28,10 +28,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 IniFile IniFile::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text);
+  // A folder, an unreadable or an oversized file counts as missing.
+  const std::optional<std::string> text = ReadTextFile(file);
+  return text ? Parse(*text) : IniFile{};
 }
 
 IniFile IniFile::Parse(std::string_view text) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <system_error>
 
 #include "imagelist/utf8_path.h"
 #include "imaging/format_table.h"
@@ -30,7 +31,9 @@ void AddField(QFormLayout* form, const QString& name, const QString& label, cons
 
 }  // namespace
 
-EntryPropertiesDialog::EntryPropertiesDialog(const QString& path, int frame, QWidget* parent)
+EntryPropertiesDialog::EntryPropertiesDialog(const QString& path, int frame, QWidget* parent,
+                                             const QString& known_reason,
+                                             const QString& unreadable_text)
     : QDialog(parent) {
   setObjectName(QStringLiteral("FrmProperties"));
   const QFileInfo info(path);
@@ -38,17 +41,26 @@ EntryPropertiesDialog::EntryPropertiesDialog(const QString& path, int frame, QWi
   const QByteArray utf8 = path.toUtf8();
   const auto file = PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 
+  auto unreadable = [&unreadable_text](const QString& reason) {
+    QString text = unreadable_text;
+    return text.replace(QStringLiteral("%1"), reason.simplified());
+  };
   QString pixels = QStringLiteral("?");
   QString frames = QStringLiteral("?");
-  if (info.isFile()) {
+  if (!info.isFile()) {
+    pixels = unreadable(QString::fromStdString(
+        std::make_error_code(std::errc::no_such_file_or_directory).message()));
+  } else {
     try {
       const TPictureSize size = ReadPictureSize(file, frame);
       pixels = QStringLiteral("%1 × %2").arg(size.width).arg(size.height);
-    } catch (const std::exception&) {
-      // Left as unknown; the file may have changed since it was added.
+    } catch (const std::exception& e) {
+      pixels = unreadable(QString::fromUtf8(e.what()));
     }
     frames = QString::number(FrameCount(file));
   }
+  // The header may read well while the picture data is damaged.
+  if (!known_reason.isEmpty()) pixels = unreadable(known_reason);
 
   auto* form = new QFormLayout;
   AddField(form, QStringLiteral("Path"), tr("Path:"), QDir::toNativeSeparators(path));
@@ -76,8 +88,10 @@ QString EntryPropertiesDialog::Field(const QString& name) const {
   return label ? label->text() : QString();
 }
 
-EntryPropertiesDialog* ShowEntryProperties(QWidget* parent, const QString& path, int frame) {
-  auto* dialog = new EntryPropertiesDialog(path, frame, parent);
+EntryPropertiesDialog* ShowEntryProperties(QWidget* parent, const QString& path, int frame,
+                                           const QString& known_reason,
+                                           const QString& unreadable_text) {
+  auto* dialog = new EntryPropertiesDialog(path, frame, parent, known_reason, unreadable_text);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;

@@ -11,7 +11,11 @@ class EntryPropertiesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  EntryPropertiesDialog(const QString& path, int frame, QWidget* parent = nullptr);
+  // known_reason: why the picture is known to be unreadable (a conversion or the
+  // thumbnail found it so), else empty. unreadable_text has "%1" for the reason.
+  EntryPropertiesDialog(const QString& path, int frame, QWidget* parent = nullptr,
+                        const QString& known_reason = QString(),
+                        const QString& unreadable_text = QStringLiteral("cannot be read: %1"));
 
   // The text shown for a field, by its name ("Path", "Size", "Modified", "Format",
   // "Pixels", "Frame", "Frames").
@@ -19,6 +23,8 @@ class EntryPropertiesDialog : public QDialog {
 };
 
 // Opens the window without waiting for it; it deletes itself when closed.
-EntryPropertiesDialog* ShowEntryProperties(QWidget* parent, const QString& path, int frame);
+EntryPropertiesDialog* ShowEntryProperties(
+    QWidget* parent, const QString& path, int frame, const QString& known_reason = QString(),
+    const QString& unreadable_text = QStringLiteral("cannot be read: %1"));
 
 }  // namespace velliro

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <unordered_map>
 #include <exception>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "imagelist/image_adding.h"
 #include "imagelist/image_list_host.h"
 #include "imagelist/thumb_view.h"
+#include "imagelist/thumbnail_loader.h"
 #include "imagelist/utf8_path.h"
 #include "imaging/format_table.h"
 #include "imaging/scan_folder.h"
@@ -30,9 +32,14 @@ QString Q(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption) {
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& keys = {}) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromLatin1(name));
+  // Shown in the menu; the view's key handler does the work, so the shortcut only
+  // acts while the menu itself has the focus.
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WidgetShortcut);
   return action;
 }
 
@@ -42,26 +49,28 @@ ImageListActions::ImageListActions(TThumbView* view, ImageListHost* host, QObjec
     : QObject(parent), view_(view), host_(host) {
   PopupMenu1 = new QMenu(view);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  PM_Prev = AddItem(PopupMenu1, "PM_Prev", QStringLiteral("预览"));
+  PM_Prev = AddItem(PopupMenu1, "PM_Prev", QStringLiteral("预览"), QKeySequence(Qt::Key_Return));
   PopupMenu1->addSeparator();
   PM_R90 = AddItem(PopupMenu1, "PM_R90", QStringLiteral("顺时针旋转90"));
   PM_R270 = AddItem(PopupMenu1, "PM_R270", QStringLiteral("逆时针旋转90"));
   PM_R90->setProperty("Tag", 0);
   PM_R270->setProperty("Tag", 1);
   PopupMenu1->addSeparator();
-  PM_SelAll = AddItem(PopupMenu1, "PM_SelAll", QStringLiteral("全部选择"));
+  PM_SelAll = AddItem(PopupMenu1, "PM_SelAll", QStringLiteral("全部选择"), QKeySequence::SelectAll);
   PM_SelBack = AddItem(PopupMenu1, "PM_SelBack", QStringLiteral("反向选择"));
   PM_SelNone = AddItem(PopupMenu1, "PM_SelNone", QStringLiteral("全部不选"));
   PopupMenu1->addSeparator();
-  PM_Paste = AddItem(PopupMenu1, "PM_Paste", QStringLiteral("粘贴"));
+  PM_Paste = AddItem(PopupMenu1, "PM_Paste", QStringLiteral("粘贴"), QKeySequence::Paste);
   PopupMenu1->addSeparator();
-  PM_DelSel = AddItem(PopupMenu1, "PM_DelSel", QStringLiteral("从列表中删除选择的图片"));
+  PM_DelSel = AddItem(PopupMenu1, "PM_DelSel", QStringLiteral("从列表中删除选择的图片"),
+                      QKeySequence(Qt::Key_Delete));
   PM_DelAll = AddItem(PopupMenu1, "PM_DelAll", QStringLiteral("清空列表"));
   PopupMenu1->addSeparator();
-  PM_Undo = AddItem(PopupMenu1, "PM_Undo", QStringLiteral("撤销"));
-  PM_Redo = AddItem(PopupMenu1, "PM_Redo", QStringLiteral("重做"));
+  PM_Undo = AddItem(PopupMenu1, "PM_Undo", QStringLiteral("撤销"), QKeySequence::Undo);
+  PM_Redo = AddItem(PopupMenu1, "PM_Redo", QStringLiteral("重做"), QKeySequence::Redo);
   PopupMenu1->addSeparator();
-  PM_Pro = AddItem(PopupMenu1, "PM_Pro", QStringLiteral("属性"));
+  PM_Pro = AddItem(PopupMenu1, "PM_Pro", QStringLiteral("属性"),
+                   QKeySequence(Qt::AltModifier | Qt::Key_Return));
 
   connect(PM_Prev, &QAction::triggered, this, &ImageListActions::PM_PrevClick);
   connect(PM_R90, &QAction::triggered, this, [this] { PM_R90Click(PM_R90); });
@@ -131,6 +140,7 @@ void ImageListActions::ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardMo
   ThumbListModel& model = view_->Model();
   const int i = view_->EntryAt(pos);
   if (button == Qt::LeftButton) {
+    int collapse = -1;
     if (i < 0) {
       model.DeselectAll();
     } else if (modifiers & Qt::ControlModifier) {
@@ -138,15 +148,21 @@ void ImageListActions::ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardMo
       model.BeginSelectionBatch();
       for (int j : selection) model.Select(j);
       model.EndSelectionBatch();
+      view_->SetSelectionAnchor(i);
     } else if ((modifiers & Qt::ShiftModifier) && model.SelectedCount() > 0) {
-      const int a = model.SelectedEntry(0);
+      const int a = view_->SelectionAnchor();
       model.BeginSelectionBatch();
       for (int j = std::min(a, i); j <= std::max(a, i); ++j) model.Select(j);
       model.EndSelectionBatch();
+      view_->SetSelectionAnchor(a);
     } else if (!model.IsSelected(i)) {
       model.Select(i);
+      view_->SetSelectionAnchor(i);
+    } else if (model.SelectedCount() > 1) {
+      // Kept for a drag of the whole selection; a plain click selects i on release.
+      collapse = i;
     }
-    view_->ArmDrag(pos);
+    view_->ArmDrag(pos, collapse);
     view_->Repaint();
   } else if (button == Qt::RightButton) {
     if (i >= 0 && !model.IsSelected(i)) {
@@ -160,24 +176,50 @@ void ImageListActions::ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardMo
   }
 }
 
-void ImageListActions::ThumbViewDblClick() {
-  // The state from the last opening of the menu decides, as for the menu item itself.
-  if (PM_Prev->isEnabled()) PM_PrevClick();
+void ImageListActions::ThumbViewDblClick(QPoint pos) {
+  // The picture under the pointer, whatever the menu showed when it last opened.
+  const int i = view_->EntryAt(pos);
+  if (i >= 0) PreviewEntry(i);
+}
+
+void ImageListActions::OpenMenuAtCurrent() {
+  const int current = view_->Model().Current();
+  QPoint at(8, 8);
+  if (current >= 0) {
+    view_->EnsureVisible(current);
+    at = view_->CellRectInViewport(current).center();
+  }
+  UpdateMenuStates();
+  PopupMenu1->popup(view_->viewport()->mapToGlobal(at));
 }
 
 void ImageListActions::ThumbViewKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  const ThumbListModel& model = view_->Model();
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool alt = modifiers & Qt::AltModifier;
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (key == Qt::Key_Delete) {
     PM_DelSelClick();
-  } else if (key == Qt::Key_Insert) {
+  } else if (key == Qt::Key_Insert && shift && !ctrl) {
+    PM_PasteClick();  // the older paste key
+  } else if (key == Qt::Key_Insert && !shift) {
     BtnOpenFilesClick();
-  } else if (key == Qt::Key_A && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) {
-    if (PM_SelAll->isEnabled()) PM_SelAllClick();
+  } else if (key == Qt::Key_V && ctrl && !alt) {
+    // On the press: Ctrl may well be let go before V.
+    PM_PasteClick();
+  } else if (key == Qt::Key_A && ctrl != alt && !shift) {
+    if (model.Count() > 0 && model.SelectedCount() < model.Count()) PM_SelAllClick();
+  } else if (key == Qt::Key_Menu || (key == Qt::Key_F10 && shift)) {
+    OpenMenuAtCurrent();
+  } else if (enter && alt) {
+    if (model.SelectedCount() == 1) PM_ProClick();
+  } else if (enter && !ctrl) {
+    if (model.Current() >= 0) PreviewEntry(model.Current());
   }
 }
 
-void ImageListActions::ThumbViewKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-  if (key == Qt::Key_V && (modifiers & Qt::ControlModifier)) PM_PasteClick();
-}
+void ImageListActions::ThumbViewKeyUp(int, Qt::KeyboardModifiers) {}
 
 bool ImageListActions::ThumbViewDragOver(QPoint pos) {
   const ThumbListModel& model = view_->Model();
@@ -205,14 +247,15 @@ void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
 
 void ImageListActions::AddFiles(const QStringList& files) { AddFileList(*view_, *host_, files); }
 
-void ImageListActions::PM_PrevClick() {
+void ImageListActions::PM_PrevClick() { PreviewEntry(view_->Model().Current()); }
+
+void ImageListActions::PreviewEntry(int index) {
   const ThumbListModel& model = view_->Model();
-  const int current = model.Current();
-  if (current < 0) return;
+  if (!model.IsValid(index)) return;
   try {
-    host_->ShowPicturePreview(PM_Prev->text(), Q(model.At(current).path), model.At(current).frame);
+    host_->ShowPicturePreview(PM_Prev->text(), Q(model.At(index).path), model.At(index).frame);
   } catch (const std::exception&) {
-    // The entry's file cannot be read; its thumbnail already shows so.
+    // The preview shows why a picture cannot be read; nothing more to say here.
   }
 }
 
@@ -275,26 +318,41 @@ void ImageListActions::PM_ProClick() {
   const int current = model.Current();
   if (current < 0) return;
   QCoreApplication::processEvents();
-  ShowEntryProperties(view_->window(), Q(model.At(current).path), model.At(current).frame);
-}
-
-void ImageListActions::PM_UndoClick() {
-  if (view_->Model().Undo()) view_->Repaint();
-}
-
-void ImageListActions::PM_RedoClick() {
-  if (view_->Model().Redo()) view_->Repaint();
+  PM_Undo = AddItem(PopupMenu1, "PM_Undo", QStringLiteral("撤销"), QKeySequence::Undo);
+  PM_Redo = AddItem(PopupMenu1, "PM_Redo", QStringLiteral("重做"), QKeySequence::Redo);
+  PopupMenu1->addSeparator();
+  PM_Pro = AddItem(PopupMenu1, "PM_Pro", QStringLiteral("属性"),
+                   QKeySequence(Qt::AltModifier | Qt::Key_Return));
 }
 
 void ImageListActions::Sort(bool ascending) {
   ThumbListModel& model = view_->Model();
-  const int position = model.Current();
-  // The position selected afterwards is part of the step, so Redo shows it again.
+  // The selection follows its pictures to their new places, in its order, with the
+  // current entry last so that it stays current. The selection afterwards is part of
+  // the step, so Redo shows it again.
+  std::vector<const ListEntry*> chosen;
+  for (int i : model.Selection()) {
+    if (i != model.Current()) chosen.push_back(&model.At(i));
+  }
+  if (model.Current() >= 0) chosen.push_back(&model.At(model.Current()));
+  const std::shared_ptr<const ListEntries> before = model.Entries();  // keeps them alive
   model.BeginChange();
   model.SortByBottomText(ascending);
-  if (position >= 0) model.Select(position);
+  if (!chosen.empty()) {
+    // Entries are shared, never copied, so a sorted entry is the same object as before.
+    std::unordered_map<const ListEntry*, int> places;
+    for (int j = 0; j < model.Count(); ++j) places[&model.At(j)] = j;
+    model.BeginSelectionBatch();
+    for (const ListEntry* entry : chosen) {
+      const auto place = places.find(entry);
+      if (place != places.end()) model.Select(place->second);
+    }
+    model.EndSelectionBatch();
+  }
   model.EndChange();
+  view_->SetSelectionAnchor(model.Current());
   view_->Repaint();
+  if (model.Current() >= 0) view_->EnsureVisible(model.Current());
 }
 
 void ImageListActions::BtnAscendClick() { Sort(true); }
@@ -318,6 +376,8 @@ void ImageListActions::BtnOpenFolderClick() {
   const QByteArray utf8 = folder.toUtf8();
   QStringList files;
   for (const auto& path : ScanFolder(PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
+    // Hidden files stay out, as the file dialogs hide them.
+    if (path.filename().string().starts_with('.')) continue;
     files << Q(Utf8FromPath(path));
   }
   AddFiles(files);

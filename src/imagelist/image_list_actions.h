@@ -50,7 +50,7 @@ class ImageListActions : public QObject, public ThumbViewHandlers {
 
   void ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos,
                           QPoint global) override;
-  void ThumbViewDblClick() override;
+  void ThumbViewDblClick(QPoint pos) override;
   void ThumbViewKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   void ThumbViewKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
   bool ThumbViewDragOver(QPoint pos) override;
@@ -58,6 +58,9 @@ class ImageListActions : public QObject, public ThumbViewHandlers {
   void ThumbViewFilesDropped(const QStringList& paths) override;
 
   void UpdateListInfo();
+  // The context menu at the current entry (or the view's corner), as the Menu key and
+  // Shift+F10 open it.
+  void OpenMenuAtCurrent();
 
  public slots:
   void PM_PrevClick();
@@ -78,6 +81,7 @@ class ImageListActions : public QObject, public ThumbViewHandlers {
   void BtnOpenFolderClick();
 
  private:
+  void PreviewEntry(int index);
   void Sort(bool ascending);
   void AddFiles(const QStringList& files);
 

@@ -1,12 +1,16 @@
 #include "imagelist/thumb_view.h"
 
+#include <QCoreApplication>
 #include <QDrag>
+#include <QGuiApplication>
+#include <QtMath>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "imagelist/entry_slots.h"
 #include "imagelist/file_list_mime.h"
@@ -20,13 +24,36 @@ namespace {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-constexpr int kAutoScrollMargin = 16;
+constexpr int kAutoScrollMargin = 24;
+
+// Thumbnails are made for the screen's pixels, so they stay sharp at 150 % and more.
+QSize ThumbnailBox() {
+  const qreal dpr = std::max<qreal>(1.0, qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0);
+  return QSize(qCeil(kThumbWidth * dpr), qCeil(kThumbHeight * dpr));
+}
+
+// The size a stored thumbnail stands for on screen: one made larger than the cell for
+// a high-density screen counts as fitted into the cell.
+QSize LogicalSize(QSize stored) {
+  if (stored.width() <= kThumbWidth && stored.height() <= kThumbHeight) return stored;
+  return stored.scaled(QSize(kThumbWidth, kThumbHeight), Qt::KeepAspectRatio);
+}
+
+// Names the process and the view, so a drag from another copy of the program (same
+// type, other entries) is not taken for a move.
+QByteArray DragToken(const void* view) {
+  return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+         QByteArray::number(reinterpret_cast<quintptr>(view), 16);
+}
 
 }  // namespace
 
 TThumbView::TThumbView(QWidget* parent)
     : QAbstractScrollArea(parent),
-      loader_(new ThumbnailLoader(QSize(kThumbWidth, kThumbHeight), this)) {
+      loader_(new ThumbnailLoader(ThumbnailBox(), this)),
+      scroll_timer_(new QTimer(this)) {
+  scroll_timer_->setInterval(40);
+  connect(scroll_timer_, &QTimer::timeout, this, &TThumbView::AutoScroll);
   setObjectName(QStringLiteral("ThumbView"));
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
@@ -108,7 +135,7 @@ void TThumbView::EnsureVisible(int index) {
 QSize TThumbView::StoredThumbnailSize(int index) const {
   if (!model_.IsValid(index)) return {};
   const QImage image = loader_->Picture(model_.KeyOf(index));
-  return image.isNull() ? QSize() : image.size();
+  return image.isNull() ? QSize() : LogicalSize(image.size());
 }
 
 void TThumbView::LoadNow(int index) {
@@ -124,12 +151,25 @@ void TThumbView::OnThumbnailLoaded(const ThumbKey& key, QSize full_size) {
 
 QString TThumbView::Hint() const { return viewport()->toolTip(); }
 
-void TThumbView::ArmDrag(QPoint pos) {
+void TThumbView::ArmDrag(QPoint pos, int collapse_to) {
   drag_armed_ = true;
   drag_start_ = pos;
+  collapse_to_ = collapse_to;
 }
 
-void TThumbView::EndDrag() { drag_armed_ = false; }
+void TThumbView::EndDrag() {
+  drag_armed_ = false;
+  collapse_to_ = -1;
+}
+
+int TThumbView::SelectionAnchor() const {
+  if (model_.IsValid(anchor_) && model_.IsSelected(anchor_)) return anchor_;
+  return model_.Current();
+}
+
+bool TThumbView::IsOwnDrag(const QMimeData* mime) const {
+  return mime != nullptr && mime->data(QString::fromLatin1(kDragMimeType)) == DragToken(this);
+}
 
 void TThumbView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
@@ -140,6 +180,13 @@ void TThumbView::paintEvent(QPaintEvent* event) {
   for (int i = first; i <= last; ++i) {
     const QRect cell = grid.CellRect(i).translated(0, -scroll);
     if (cell.adjusted(-2, -2, 2, 2).intersects(dirty)) DrawCell(painter, i, cell.topLeft());
+  }
+  if (drop_marker_ >= 0 && model_.Count() > 0) {
+    // A bar in the gap before the entry the drop would stand in front of.
+    const bool atEnd = drop_marker_ >= model_.Count();
+    const QRect cell = CellRectInViewport(atEnd ? model_.Count() - 1 : drop_marker_);
+    const int x = atEnd ? cell.right() + 1 + kHorizBorder / 2 : cell.left() - kHorizBorder / 2;
+    painter.fillRect(QRect(x - 1, cell.top() - 2, 3, cell.height() + 4), SelectionColor());
   }
   // Ask for every visible thumbnail still missing, not only those of this paint's
   // region, since a request replaces the ones before it.
@@ -181,23 +228,15 @@ void TThumbView::DrawCell(QPainter& painter, int index, QPoint origin) {
                                                               : ThumbMark::Loading);
     return;
   }
-  const QImage image = loader_->Picture(name);
-  const QRect area = PictureArea(image.size()).translated(origin);
-  const QRect picture = area.size() == image.size() ? area : FitInto(image.size(), area);
+  // Turned counter-clockwise before fitting, so a turned picture fits its frame too.
   const int angle = entry.angle;
+  QImage image = loader_->Picture(name);
+  if (angle != 0) image = image.transformed(QTransform().rotate(-angle));
+  const QSize logical = LogicalSize(image.size());
+  const QRect area = PictureArea(logical).translated(origin);
+  const QRect picture = area.size() == logical ? area : FitInto(logical, area);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  if (angle == 0) {
-    painter.drawImage(picture, image);
-    return;
-  }
-  // Turned counter-clockwise about the centre of the square around the picture.
-  const QRectF square = TurnSquare(picture);
-  painter.save();
-  painter.translate(square.center());
-  painter.rotate(-angle);
-  painter.translate(-square.center());
   painter.drawImage(picture, image);
-  painter.restore();
 }
 
 void TThumbView::resizeEvent(QResizeEvent* event) {
@@ -206,6 +245,7 @@ void TThumbView::resizeEvent(QResizeEvent* event) {
 }
 
 void TThumbView::mousePressEvent(QMouseEvent* event) {
+  collapse_to_ = -1;
   setFocus(Qt::MouseFocusReason);
   if (handlers_ != nullptr) {
     handlers_->ThumbViewMouseDown(event->button(), event->modifiers(), event->position().toPoint(),
@@ -217,7 +257,9 @@ void TThumbView::mousePressEvent(QMouseEvent* event) {
 void TThumbView::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double click is a press too.
   mousePressEvent(event);
-  if (handlers_ != nullptr && event->button() == Qt::LeftButton) handlers_->ThumbViewDblClick();
+  if (handlers_ != nullptr && event->button() == Qt::LeftButton) {
+    handlers_->ThumbViewDblClick(event->position().toPoint());
+  }
 }
 
 void TThumbView::mouseMoveEvent(QMouseEvent* event) {
@@ -230,20 +272,101 @@ void TThumbView::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void TThumbView::mouseReleaseEvent(QMouseEvent*) { EndDrag(); }
+void TThumbView::mouseReleaseEvent(QMouseEvent* event) {
+  // A click inside a multiple selection that did not become a drag selects that one.
+  const int collapse = drag_armed_ ? collapse_to_ : -1;
+  EndDrag();
+  if (event->button() == Qt::LeftButton && model_.IsValid(collapse) &&
+      EntryAt(event->position().toPoint()) == collapse) {
+    model_.Select(collapse);
+    anchor_ = collapse;
+    Repaint();
+  }
+}
+
+QPixmap TThumbView::DragPixmap() const {
+  // The current entry's thumbnail, with the number of entries moved when several.
+  const qreal dpr = devicePixelRatioF();
+  QPixmap pixmap(QSize(kThumbWidth, kThumbHeight - kCaptionStrip) * dpr);
+  pixmap.setDevicePixelRatio(dpr);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  const int current = model_.Current();
+  const QImage image = model_.IsValid(current)
+                           ? loader_->Picture(model_.KeyOf(current))
+                           : QImage();
+  const QRect area(0, 0, kThumbWidth, kThumbHeight - kCaptionStrip);
+  p.setOpacity(0.75);
+  if (image.isNull()) {
+    p.fillRect(area.adjusted(8, 8, -8, -8), QColor(200, 214, 228));
+  } else {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const int angle = model_.At(current).angle;
+    const QImage turned = angle != 0 ? image.transformed(QTransform().rotate(-angle)) : image;
+    p.drawImage(FitInto(turned.size(), area.adjusted(4, 4, -4, -4)), turned);
+  }
+  p.setOpacity(1.0);
+  if (model_.SelectedCount() > 1) {
+    const QString count = QString::number(model_.SelectedCount());
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    const int w = std::max(18, p.fontMetrics().horizontalAdvance(count) + 8);
+    const QRect badge(area.right() - w, 0, w, 18);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(SelectionColor());
+    p.drawRoundedRect(badge, 9, 9);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, count);
+  }
+  return pixmap;
+}
 
 void TThumbView::StartDrag() {
   drag_armed_ = false;
+  collapse_to_ = -1;
   if (model_.SelectedCount() == 0) return;
   auto* drag = new QDrag(this);
   auto* payload = new QMimeData;
-  payload->setData(kDragMimeType, QByteArray());
+  payload->setData(kDragMimeType, DragToken(this));
   drag->setMimeData(payload);
-  drag->exec(Qt::MoveAction);
+  drag->setPixmap(DragPixmap());
+  drag->setHotSpot(QPoint(kThumbWidth / 2, (kThumbHeight - kCaptionStrip) / 2));
+  if (runDrag) {
+    runDrag(*drag);
+    delete drag;
+  } else {
+    drag->exec(Qt::MoveAction);
+  }
   EndDrag();
+  ShowDropMarker(-1);
+  scroll_timer_->stop();
 }
 
-bool TThumbView::MoveCurrentBy(int key) {
+void TThumbView::ShowDropMarker(int index) {
+  if (index == drop_marker_) return;
+  drop_marker_ = index;
+  viewport()->update();
+}
+
+void TThumbView::AutoScroll() {
+  QScrollBar* bar = verticalScrollBar();
+  const int before = bar->value();
+  if (drag_pos_.y() < kAutoScrollMargin) bar->setValue(before - bar->singleStep());
+  if (drag_pos_.y() > viewport()->height() - kAutoScrollMargin) {
+    bar->setValue(before + bar->singleStep());
+  }
+  if (bar->value() == before) {
+    scroll_timer_->stop();
+    return;
+  }
+  // The pointer stands still while the grid moves under it.
+  const bool over = handlers_ != nullptr && handlers_->ThumbViewDragOver(drag_pos_);
+  ShowDropMarker(over ? InsertionIndexAt(drag_pos_) : -1);
+}
+
+bool TThumbView::MoveCurrentBy(int key, Qt::KeyboardModifiers modifiers) {
   const int count = model_.Count();
   if (count == 0) return false;
   const int columns = Grid().Columns();
@@ -260,7 +383,20 @@ bool TThumbView::MoveCurrentBy(int key) {
   }
   if (from < 0) to = 0;
   if (to < 0 || to >= count) return true;
-  model_.Select(to);
+  if (modifiers & Qt::ShiftModifier) {
+    // Everything between the anchor and the new entry, which becomes current.
+    const int anchor = SelectionAnchor() >= 0 ? SelectionAnchor() : to;
+    model_.BeginSelectionBatch();
+    for (int j = std::min(anchor, to); j <= std::max(anchor, to); ++j) {
+      if (j != to) model_.Select(j);
+    }
+    model_.Select(to);
+    model_.EndSelectionBatch();
+    anchor_ = anchor;
+  } else {
+    model_.Select(to);
+    anchor_ = to;
+  }
   EnsureVisible(to);
   Repaint();
   return true;
@@ -268,7 +404,11 @@ bool TThumbView::MoveCurrentBy(int key) {
 
 void TThumbView::keyPressEvent(QKeyEvent* event) {
   if (handlers_ != nullptr) handlers_->ThumbViewKeyDown(event->key(), event->modifiers());
-  if (!MoveCurrentBy(event->key())) QAbstractScrollArea::keyPressEvent(event);
+  if (event->key() == Qt::Key_Menu) {
+    event->accept();  // the handler opened the menu; no second one from a context event
+    return;
+  }
+  if (!MoveCurrentBy(event->key(), event->modifiers())) QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TThumbView::keyReleaseEvent(QKeyEvent* event) {
@@ -279,24 +419,45 @@ void TThumbView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TThumbView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->source() == this || !FilesOfMimeData(event->mimeData()).isEmpty()) {
+  if (IsOwnDrag(event->mimeData())) {
+    // Always taken: a drag starts over its own selection, where no drop is possible,
+    // and a refused enter would get no further moves until the pointer leaves.
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    dragMoveEvent(event);
+    if (!event->isAccepted()) event->accept();
+  } else if (!FilesOfMimeData(event->mimeData()).isEmpty()) {
     dragMoveEvent(event);
   } else {
     event->ignore();
   }
 }
 
+void TThumbView::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropMarker(-1);
+  scroll_timer_->stop();
+  QAbstractScrollArea::dragLeaveEvent(event);
+}
+
 void TThumbView::dragMoveEvent(QDragMoveEvent* event) {
   const QPoint pos = event->position().toPoint();
-  if (event->source() == this) {
-    // Scroll when the pointer nears an edge, so a block can travel the whole list.
-    QScrollBar* bar = verticalScrollBar();
-    if (pos.y() < kAutoScrollMargin) bar->setValue(bar->value() - bar->singleStep());
-    if (pos.y() > viewport()->height() - kAutoScrollMargin) bar->setValue(bar->value() + bar->singleStep());
+  if (IsOwnDrag(event->mimeData())) {
+    // Scroll while the pointer is near an edge, so a block can travel the whole list.
+    drag_pos_ = pos;
+    if (pos.y() < kAutoScrollMargin || pos.y() > viewport()->height() - kAutoScrollMargin) {
+      if (!scroll_timer_->isActive()) {
+        AutoScroll();
+        scroll_timer_->start();
+      }
+    } else {
+      scroll_timer_->stop();
+    }
     if (handlers_ != nullptr && handlers_->ThumbViewDragOver(pos)) {
+      ShowDropMarker(InsertionIndexAt(pos));
       event->setDropAction(Qt::MoveAction);
       event->accept();
     } else {
+      ShowDropMarker(-1);
       event->ignore();
     }
     return;
@@ -309,7 +470,9 @@ void TThumbView::dragMoveEvent(QDragMoveEvent* event) {
 
 void TThumbView::dropEvent(QDropEvent* event) {
   const QPoint pos = event->position().toPoint();
-  if (event->source() == this) {
+  ShowDropMarker(-1);
+  scroll_timer_->stop();
+  if (IsOwnDrag(event->mimeData())) {
     if (handlers_ != nullptr) handlers_->ThumbViewDragDrop(pos);
     event->setDropAction(Qt::MoveAction);
     event->accept();

@@ -6,9 +6,14 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QSize>
+#include <functional>
 
 #include "imagelist/thumb_geometry.h"
 #include "imagelist/thumb_list_model.h"
+
+class QDrag;
+class QMimeData;
+class QTimer;
 
 namespace velliro {
 
@@ -53,10 +58,22 @@ class TThumbView : public QAbstractScrollArea {
   ThumbnailLoader& Loader() { return *loader_; }
 
   // A drag of the selected entries starts once the pointer moved the threshold with
-  // the left button down.
-  void ArmDrag(QPoint pos);
+  // the left button down. collapse_to: the entry left as the only selected one when
+  // the button is released without a drag (a click inside a multiple selection).
+  void ArmDrag(QPoint pos, int collapse_to = -1);
   void EndDrag();
   bool DragArmed() const { return drag_armed_; }
+
+  // Where Shift+arrows and Shift+click extend the selection from.
+  int SelectionAnchor() const;
+  void SetSelectionAnchor(int index) { anchor_ = index; }
+  // Where a drop would put the dragged entries (an insertion index), -1 when no drag
+  // is over the view.
+  int DropMarker() const { return drop_marker_; }
+  // Whether a drag's data is one of this view's own drags of entries.
+  bool IsOwnDrag(const QMimeData* mime) const;
+  // Runs a started drag; tests replace it, as their platform has no drag and drop.
+  std::function<void(QDrag&)> runDrag;
 
   QString Hint() const;
   QColor SelectionColor() const { return QColor(2, 127, 186); }
@@ -73,13 +90,17 @@ class TThumbView : public QAbstractScrollArea {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
 
  private:
   void UpdateScrollRange();
   void DrawCell(class QPainter& painter, int index, QPoint origin);
   void OnThumbnailLoaded(const ThumbKey& key, QSize full_size);
   void StartDrag();
-  bool MoveCurrentBy(int key);
+  bool MoveCurrentBy(int key, Qt::KeyboardModifiers modifiers);
+  void ShowDropMarker(int index);
+  void AutoScroll();
+  QPixmap DragPixmap() const;
 
   ThumbListModel model_;
   ThumbnailLoader* loader_;
@@ -87,6 +108,11 @@ class TThumbView : public QAbstractScrollArea {
   int update_lock_ = 0;
   bool drag_armed_ = false;
   QPoint drag_start_;
+  int collapse_to_ = -1;
+  int anchor_ = -1;
+  int drop_marker_ = -1;
+  QPoint drag_pos_;             // the pointer during a drag of our own entries
+  QTimer* scroll_timer_;        // keeps scrolling while the pointer rests near an edge
 };
 
 }  // namespace velliro

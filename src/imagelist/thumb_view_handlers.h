@@ -13,7 +13,8 @@ class ThumbViewHandlers {
   // pos is in viewport coordinates, global on the screen.
   virtual void ThumbViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                   QPoint pos, QPoint global) = 0;
-  virtual void ThumbViewDblClick() = 0;
+  // pos: where the double click was, in viewport coordinates.
+  virtual void ThumbViewDblClick(QPoint pos) = 0;
   virtual void ThumbViewKeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
   virtual void ThumbViewKeyUp(int key, Qt::KeyboardModifiers modifiers) = 0;
   // A drag of the view's own entries: whether a drop at pos would be taken, and the drop.

@@ -4,6 +4,7 @@
 
 #include "imagelist/entry_slots.h"
 #include "imagelist/thumb_view.h"
+#include "imagelist/thumbnail_loader.h"
 #include "imagelist/utf8_path.h"
 #include "imaging/picture_reader.h"
 
@@ -38,6 +39,18 @@ void ThumbViewListAccess::AddEntry(const ImageEntry& entry) {
     model.RecordFullSize(ThumbKey{made.path, made.frame}, {entry.width, entry.height});
   }
   model.Append(std::move(made));
+}
+
+void ThumbViewListAccess::MarkUnreadable(const ImageEntry& entry, const std::string& reason) {
+  const ThumbListModel& model = view_.Model();
+  const QString why = QString::fromStdString(reason);
+  for (int i = 0; i < model.Count(); ++i) {
+    const ImageEntry e = model.Entry(i);
+    if (e.frame == entry.frame && e.file == entry.file) {
+      view_.Loader().MarkUnreadable(model.KeyOf(i), why);
+    }
+  }
+  view_.Repaint();
 }
 
 ImageEntryVector ThumbViewListAccess::Snapshot() const { return view_.Model().Snapshot(); }

@@ -17,6 +17,7 @@ class ThumbViewListAccess : public ImageListAccess {
   // and kept, which is much cheaper than making the thumbnail first.
   PageSize FullPixelSize(int index) override;
   ImageEntryVector Snapshot() const override;
+  void MarkUnreadable(const ImageEntry& entry, const std::string& reason) override;
 
   // Appends one entry as it stands (a frame above 0 is taken as one of a multi-frame
   // file); a size above 0 is recorded as the picture's full size. Each call is one step

@@ -90,7 +90,7 @@ void ThumbnailLoader::StartWorkers() {
 void ThumbnailLoader::Deliver(const ThumbKey& key, const Thumbnail& thumbnail) {
   if (!in_flight_.remove(key)) return;  // cleared meanwhile
   if (thumbnail.image.isNull()) {
-    unreadable_.insert(key, true);
+    unreadable_.insert(key, thumbnail.error);
   } else {
     cache_.insert(key, new QImage(thumbnail.image));
   }
@@ -111,6 +111,15 @@ void ThumbnailLoader::Clear() {
   cache_.clear();
   unreadable_.clear();
   in_flight_.clear();
+}
+
+void ThumbnailLoader::MarkUnreadable(const ThumbKey& key, const QString& reason) {
+  cache_.remove(key);
+  unreadable_.insert(key, reason);
+}
+
+QString ThumbnailLoader::Reason(const ThumbKey& key) const {
+  return unreadable_.value(key);
 }
 
 void ThumbnailLoader::WaitForIdle() { pool_->waitForDone(); }

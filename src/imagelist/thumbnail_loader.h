@@ -38,6 +38,11 @@ class ThumbnailLoader : public QObject {
   // Makes the thumbnail on this thread unless it is cached.
   void LoadNow(const ThumbKey& key);
   void Clear();
+  // Marks a picture unreadable although its thumbnail could be made (a conversion
+  // found it damaged or gone), keeping the reason.
+  void MarkUnreadable(const ThumbKey& key, const QString& reason);
+  // Why a picture is unreadable; empty when it is not known to be.
+  QString Reason(const ThumbKey& key) const;
   // Waits until no worker is running (for tests and shutdown).
   void WaitForIdle();
 
@@ -59,7 +64,7 @@ class ThumbnailLoader : public QObject {
   std::shared_ptr<Shared> shared_;
   QThreadPool* pool_;
   QCache<ThumbKey, QImage> cache_;
-  QHash<ThumbKey, bool> unreadable_;
+  QHash<ThumbKey, QString> unreadable_;  // -> reason
   QHash<ThumbKey, bool> in_flight_;
 };
 

@@ -42,9 +42,11 @@ Thumbnail MakeThumbnail(const ThumbKey& key, QSize box) {
       image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     if (!image.isNull()) result.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // An unreadable file keeps a null picture; the view marks it.
+    result.error = QString::fromUtf8(e.what());
   }
+  if (result.image.isNull() && result.error.isEmpty()) result.error = QStringLiteral("no picture");
   return result;
 }
 

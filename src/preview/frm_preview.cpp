@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <memory>
+#include <system_error>
 
 #include "i18n/ui/preview_language.h"
 #include "imaging/picture_reader.h"
@@ -40,15 +41,33 @@ TFrmPreview::TFrmPreview(QWidget* parent)
   LabelIndex = MakeLabel(this, "LabelIndex", QStringLiteral("Image index"), QRect());
   LabelSize = MakeLabel(this, "LabelSize", QStringLiteral("Size"), QRect());
   for (QLabel* word : {LabelFile, LabelIndex, LabelSize}) word->hide();
+  LabelReason = MakeLabel(this, "LabelReason", QString(), QRect(10, 50, 809, 463));
+  LabelReason->setAlignment(Qt::AlignCenter);
+  LabelReason->setWordWrap(true);
+  LabelReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LabelReason->hide();
   PictureView1->SetBackground(Qt::white);
   PictureView1->SetWheelZoom(true);
 }
 
 void TFrmPreview::LoadPicture(const QString& path, int frame) {
-  if (!QFileInfo::exists(path)) return;
   TPictureSize size;
-  const TPictureBitmap bitmap =
-      ReadPicture(std::filesystem::path(path.toStdString()), TReadParams{frame, 0, 0}, &size);
+  TPictureBitmap bitmap;
+  try {
+    if (!QFileInfo(path).isFile()) {
+      throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    bitmap = ReadPicture(std::filesystem::path(path.toStdU16String()), TReadParams{frame, 0, 0},
+                         &size);
+  } catch (const std::exception& e) {
+    QString why = unreadableText;
+    why.replace(QStringLiteral("%1"), QString::fromUtf8(e.what()).simplified());
+    LabelReason->setText(QFileInfo(path).fileName() + QLatin1Char('\n') + why);
+    LabelReason->show();
+    LabelReason->raise();
+    return;
+  }
+  LabelReason->hide();
   PictureView1->SetPicture(BitmapToImage(bitmap));
   LabelFile1->setText(LabelFile->text() + QStringLiteral(": ") + path);
   LabelIndex1->setText(LabelIndex->text() + QStringLiteral(": ") + QString::number(frame));
@@ -59,12 +78,13 @@ void TFrmPreview::LoadPicture(const QString& path, int frame) {
 TFrmPreview* FrmPreview() { return g_preview.data(); }
 
 void ShowPicturePreview(const QString& caption, const QString& path, int frame,
-                        const UiLanguage& language) {
+                        const UiLanguage& language, const QString& unreadableText) {
   // No owner, as a window of its own; destroyed on every way out.
   const std::unique_ptr<TFrmPreview> window = std::make_unique<TFrmPreview>();
   g_preview = window.get();
   window->LabelCaption->setText(caption);
   ApplyPreviewLanguage(*window, language);
+  if (!unreadableText.isEmpty()) window->unreadableText = unreadableText;
   window->LoadPicture(path, frame);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     window->move(screen->availableGeometry().center() - window->rect().center());

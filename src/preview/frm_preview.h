@@ -22,7 +22,12 @@ class TFrmPreview : public TPreviewFrame {
 
   // Loads frame `frame` of the file into the view and fills the three lines; a missing
   // file leaves the view empty and the lines "N/A". Read errors propagate.
+  // A picture that cannot be read leaves the lines as they were and shows the reason
+  // where the picture would be, after unreadableText's "%1".
   void LoadPicture(const QString& path, int frame);
+
+  QString unreadableText = QStringLiteral("cannot be read: %1");
+  QLabel* LabelReason = nullptr;
 
   QLabel* LabelFile1 = nullptr;
   QLabel* LabelIndex1 = nullptr;
@@ -39,6 +44,7 @@ TFrmPreview* FrmPreview();
 // Opens the preview with caption, shows it modally and returns when it has been closed.
 // The window is destroyed in every case, also when reading the picture fails.
 void ShowPicturePreview(const QString& caption, const QString& path, int frame,
-                        const UiLanguage& language);
+                        const UiLanguage& language,
+                        const QString& unreadableText = QStringLiteral("cannot be read: %1"));
 
 }  // namespace velliro

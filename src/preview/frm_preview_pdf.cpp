@@ -60,9 +60,11 @@ void BtnPrevClick(const QWidget& mainWindow, const QString& btnPrevCaption,
                   const LayoutPreviewRequest& request, const UiLanguage& language) {
   const QRect main = mainWindow.frameGeometry();
   const QScreen* screen = mainWindow.screen();
-  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  const int left = LayoutPreviewLeft(area.x(), area.width(), main.x(), main.width());
-  ShowLayoutPreview(request, QStringLiteral("PDF ") + btnPrevCaption, left, main.y(), language);
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+  // The settings column starts 580 pixels into the main window.
+  const QPoint at = LayoutPreviewPlace(
+      area, main, QSize(TFrmPreviewPDF::kWidth, TFrmPreviewPDF::kHeight), 580);
+  ShowLayoutPreview(request, QStringLiteral("PDF ") + btnPrevCaption, at.x(), at.y(), language);
 }
 
 }  // namespace velliro

@@ -1,5 +1,7 @@
 #include "preview/layout_preview_request.h"
 
+#include <algorithm>
+
 #include "common/rounding.h"
 
 namespace velliro {
@@ -23,11 +25,22 @@ LayoutPreviewRequest MakeLayoutPreviewRequest(const PageSettings& settings,
   return r;
 }
 
-int LayoutPreviewLeft(int screenLeft, int screenWidth, int mainLeft, int mainWidth) {
-  const int screenRight = screenLeft + screenWidth;
-  if (screenRight - mainLeft - mainWidth >= 450) return mainLeft + mainWidth;
-  if (mainLeft - screenLeft >= 450) return mainLeft - 434;
-  return screenRight - 450;
+QPoint LayoutPreviewPlace(const QRect& available, const QRect& main, const QSize& preview,
+                          int settingsLeft) {
+  const int lowest = available.left();
+  const int highest = available.left() + available.width() - preview.width();
+  int x = 0;
+  if (main.left() + main.width() <= highest) {
+    x = main.left() + main.width();
+  } else if (main.left() - preview.width() >= lowest) {
+    x = main.left() - preview.width();
+  } else {
+    x = std::min(highest, main.left() + settingsLeft - preview.width());
+  }
+  x = std::max(lowest, std::min(x, highest));
+  const int bottom = available.top() + available.height() - preview.height();
+  const int y = std::max(available.top(), std::min(main.top(), bottom));
+  return {x, y};
 }
 
 }  // namespace velliro

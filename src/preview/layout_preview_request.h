@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "layout/core/image_entry.h"
 #include "layout/core/page_settings.h"
 
@@ -26,9 +30,11 @@ struct LayoutPreviewRequest {
 LayoutPreviewRequest MakeLayoutPreviewRequest(const PageSettings& settings,
                                               const ImageEntryReader& list);
 
-// The preview window's left edge beside the main window: right of it when 450 pixels
-// are free there, else left of it when its left edge is at least 450, else at the
-// screen's right edge less 450.
-int LayoutPreviewLeft(int screenLeft, int screenWidth, int mainLeft, int mainWidth);
+// Where the preview window (of size preview) opens: wholly inside the screen's usable
+// area, right of the main window when there is room, else left of it, else over the
+// main window's left part so that it keeps clear of the settings column, which starts
+// settingsLeft pixels into the main window. Top aligned with the main window.
+QPoint LayoutPreviewPlace(const QRect& available, const QRect& main, const QSize& preview,
+                          int settingsLeft);
 
 }  // namespace velliro

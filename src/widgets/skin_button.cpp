@@ -1,5 +1,6 @@
 #include "widgets/skin_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace velliro {
@@ -22,6 +23,25 @@ void TSkinButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
 }
 
+void TSkinButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    animateClick();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void TSkinButton::focusInEvent(QFocusEvent* event) {
+  update();
+  QAbstractButton::focusInEvent(event);
+}
+
+void TSkinButton::focusOutEvent(QFocusEvent* event) {
+  update();
+  QAbstractButton::focusOutEvent(event);
+}
+
 void TSkinButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -31,6 +51,12 @@ void TSkinButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawRoundedRect(QRectF(rect()), 6, 6);
+  }
+  if (hasFocus()) {
+    // Drawn on the dark header, so light and plain to see.
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
   }
   if (!isEnabled()) p.setOpacity(0.45);
 

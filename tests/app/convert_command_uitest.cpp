@@ -11,6 +11,7 @@
 
 #include "imagelist/image_list_actions.h"
 #include "imagelist/picture_fixtures.h"
+#include "imagelist/entry_properties_dialog.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "imagelist/thumbnail_loader.h"
@@ -334,7 +335,8 @@ class ConvertCommandTest : public QObject {
     TFrmVelliro& w = f.Open();
     f.Choose("ComboBoxSize", sizeIndex);
     AddPictures(w, MakePicture(f.folder, "a.png", {50, 50}, Qt::green), 2);
-    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("missing/folder/out.pdf"));
+    // The folder takes files, but the writer's temporary name is too long for it.
+    f.dialogs.saveAnswer = f.folder.filePath(QString(248, QLatin1Char('x')) + ".pdf");
     const auto before = EnabledStates(f);
 
     QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
@@ -342,10 +344,125 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(EnabledStates(f), before);
     QVERIFY(f.Widget("PanelState")->isHidden());
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("保存文件时发生错误。"));
+    const QStringList lines = f.dialogs.messages[0].text.split('\n');
+    QCOMPARE(lines.size(), 3);  // what, where, why
+    QCOMPARE(lines[0], QStringLiteral("保存文件时发生错误。"));
+    QCOMPARE(lines[1], f.dialogs.saveAnswer);
+    QVERIFY2(lines[2].contains(QStringLiteral("too long")), qPrintable(lines[2]));
     QCOMPARE(f.dialogs.messages[0].caption, QStringLiteral("错误"));
     QVERIFY(f.dialogs.messages[0].icon == MessageIcon::Error);
   }
+
+  void UnusableFolderIsRefusedBeforeTheRun_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing/folder" << "No such file or directory";
+    QTest::newRow("a file") << "a.png" << "Not a directory";
+  }
+  void UnusableFolderIsRefusedBeforeTheRun() {
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    AddPictures(w, MakePicture(f.folder, "a.png", {50, 50}, Qt::green), 2);
+    f.dialogs.saveAnswer = f.folder.filePath(folder + "/out.pdf");
+    const auto before = EnabledStates(f);
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QVERIFY(!w.Convert().IsRunning());
+    QCOMPARE(EnabledStates(f), before);
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("保存文件时发生错误。\n") +
+                                             f.folder.filePath(folder) + '\n' + reason);
+    QVERIFY(f.dialogs.messages[0].icon == MessageIcon::Error);
+  }
+
+  void SkippedPicturesAreListedAndKeepTheirMark() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    const QString good = MakePicture(f.folder, "good.png", {60, 40}, Qt::red);
+    const QString gone = MakePicture(f.folder, "gone.png", {60, 40}, Qt::blue);
+    const QString cut = f.folder.filePath(QStringLiteral("cut.jpg"));
+    {
+      QImage photo(400, 300, QImage::Format_RGB32);
+      for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x, y, x ^ y));
+      QVERIFY(photo.save(cut, "JPEG", 95));
+      QFile file(cut);
+      QVERIFY(file.resize(file.size() / 3));  // a transfer that broke off
+    }
+    for (const QString& p : {good, gone, cut, good}) AddPictures(w, p, 1);
+    QVERIFY(QFile::remove(gone));
+    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("out.pdf"));
+
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Success);
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    const ShownMessage& m = f.dialogs.messages[0];
+    QVERIFY(m.icon == MessageIcon::Warning);
+    QVERIFY2(!m.text.contains(QStringLiteral("PDF文件创建成功。")), qPrintable(m.text));
+    QCOMPARE(m.text, f.dialogs.saveAnswer +
+                         QStringLiteral("\n4 个图片中有 2 个写入了PDF。以下图片未写入："));
+    const QStringList lines = m.details.split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(gone + QStringLiteral(": 无法读取：")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(cut + QStringLiteral(": 无法读取：")), qPrintable(lines[1]));
+    QVERIFY(lines[1].size() > (cut + QStringLiteral(": 无法读取：")).size());  // a reason
+
+    // The list shows them as broken, and Properties says why.
+    TThumbView* view = f.Get<TThumbView>("ThumbView");
+    for (int i : {1, 2}) {
+      QVERIFY(view->Loader().StateOf(view->Model().KeyOf(i)) ==
+              ThumbnailLoader::State::Unreadable);
+    }
+    QVERIFY(view->Loader().StateOf(view->Model().KeyOf(0)) !=
+            ThumbnailLoader::State::Unreadable);
+    view->Model().Select(2);
+    w.ListActions().PM_ProClick();
+    auto* properties = w.findChild<EntryPropertiesDialog*>();
+    QVERIFY(properties != nullptr);
+    QVERIFY2(properties->Field("Pixels").startsWith(QStringLiteral("无法读取：")),
+             qPrintable(properties->Field("Pixels")));
+    properties->close();
+  }
+
+  void SuccessOffersThePdfAndItsFolder_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("openFile");
+    QTest::newRow("Open PDF") << 0 << true;
+    QTest::newRow("Show in folder") << 1 << false;
+  }
+  void SuccessOffersThePdfAndItsFolder() {
+    QFETCH(int, answer);
+    QFETCH(bool, openFile);
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    QVERIFY(QDir(f.folder.path()).mkpath("Holiday 2026"));
+    QVERIFY(QDir(f.folder.path()).mkpath("out"));
+    AddPictures(w, MakePicture(f.folder, "Holiday 2026/a.png", {50, 50}, Qt::green), 1);
+    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("out/book.pdf"));
+    f.dialogs.reportAnswer = answer;
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    // First save: beside the pictures, named after their folder.
+    QCOMPARE(f.dialogs.saveSuggested, f.folder.filePath("Holiday 2026/Holiday 2026.pdf"));
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Success);
+    QCOMPARE(f.dialogs.messages.back().buttons,
+             (QStringList{QStringLiteral("打开PDF"), QStringLiteral("在文件夹中显示")}));
+    QCOMPARE(f.dialogs.opened,
+             QStringList{openFile ? f.dialogs.saveAnswer : f.folder.filePath("out")});
+
+    // The next save starts where the last one went, also after a restart.
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Success);
+    QCOMPARE(f.dialogs.saveSuggested, f.folder.filePath("out/Holiday 2026.pdf"));
+    w.close();
+    QVERIFY(f.ReadOptions().contains("SavePath=" + f.folder.filePath("out").toUtf8() + "\n"));
+    TFrmVelliro& again = f.Open();
+    AddPictures(again, f.folder.filePath("Holiday 2026/a.png"), 1);
+    f.dialogs.saveAnswer.clear();
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(f.dialogs.saveSuggested, f.folder.filePath("out/Holiday 2026.pdf"));
+  }
+
 
   void CancelKeepsTheExistingFile() {
     WindowFixture f;
@@ -387,6 +504,26 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(f.dialogs.openAsked, 1);
   }
 
+  void ClosingDuringARunCanBeRefused() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    w.Convert().SetThreads(1);
+    AddPictures(w, MakePicture(f.folder, "big.png", {1500, 1500}, Qt::darkCyan), 200);
+    f.dialogs.saveAnswer = f.folder.filePath(QStringLiteral("out.pdf"));
+    f.dialogs.yesNoAnswer = false;
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QVERIFY(!w.close());
+    QCOMPARE(f.dialogs.yesNoAsked, 1);
+    QCOMPARE(f.dialogs.yesNoText, QStringLiteral("停止转换并关闭吗？"));
+    QVERIFY(w.isVisible());
+    QVERIFY(w.Convert().IsRunning());
+    QVERIFY(!QFile::exists(f.OptionsFile()));
+    w.Convert().Cancel();
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Cancelled);
+    QVERIFY(w.close());  // nothing running: no question
+    QCOMPARE(f.dialogs.yesNoAsked, 1);
+  }
+
   void ClosingDuringARunCancelsAndWaits() {
     WindowFixture f;
     TFrmVelliro& w = f.Open();
@@ -399,6 +536,7 @@ class ConvertCommandTest : public QObject {
     QVERIFY(!w.Convert().IsRunning());
     QVERIFY(!QFile::exists(f.dialogs.saveAnswer));
     QVERIFY(f.dialogs.messages.empty());
+    QCOMPARE(f.dialogs.yesNoAsked, 1);
     QVERIFY(QFile::exists(f.OptionsFile()));
   }
 };

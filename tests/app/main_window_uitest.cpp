@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QShortcut>
 #include <QTest>
 
 #include "widgets/form_shadow.h"
@@ -272,6 +273,64 @@ class MainWindowTest : public QObject {
     QCOMPARE(HelpAddress(QStringLiteral("chinese")),
              QStringLiteral("https://velliro.app/help/en/"));
     QVERIFY(!OpenHelpPage(QStringLiteral("  ")));
+  }
+
+  void KeyboardReachesEveryButton() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ImageList().AddEntry({"/nowhere/a.png", 0, 0, 10, 10});
+
+    // Tab walks the header, then the list.
+    f.Widget("BtnOpenFiles")->setFocus(Qt::TabFocusReason);
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 5; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, (QStringList{"BtnOpenFiles", "BtnOpenFolder", "BtnConvert", "BtnHelp",
+                                  "LabelLanguage", "ThumbView"}));
+
+    // Keys of the header's buttons, wherever the focus is.
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.openAsked, 1);
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.dialogs.folderAsked, 1);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.saveAsked, 1);
+    QTest::keyClick(&w, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.saveAsked, 2);
+    // A focused button takes Enter and Space.
+    f.Widget("BtnOpenFiles")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.Widget("BtnOpenFiles"), Qt::Key_Return);
+    QTRY_COMPARE(f.dialogs.openAsked, 2);
+    QTest::keyClick(f.Widget("BtnOpenFiles"), Qt::Key_Space);
+    QTRY_COMPARE(f.dialogs.openAsked, 3);
+    bool helpKey = false;
+    for (QShortcut* s : w.findChildren<QShortcut*>()) {
+      helpKey = helpKey || (s->key() == QKeySequence(Qt::Key_F1) &&
+                            s->objectName() == QStringLiteral("ShortcutBtnHelp"));
+    }
+    QVERIFY(helpKey);
+    // The focus is drawn on the dark header.
+    f.Widget("BtnConvert")->setFocus(Qt::TabFocusReason);
+    const QImage focused = f.Widget("BtnConvert")->grab().toImage();
+    f.Widget("ThumbView")->setFocus(Qt::TabFocusReason);
+    QVERIFY(focused != f.Widget("BtnConvert")->grab().toImage());
+  }
+
+  void HintForCompressionsThatStoreColourUncompressed() {
+    WindowFixture f;
+    f.Open();
+    QVERIFY(f.Widget("ComboBoxCop")->toolTip().isEmpty());  // JPEG
+    for (int i : {1, 2, 3}) {
+      f.Choose("ComboBoxCop", i);
+      QCOMPARE(f.Widget("ComboBoxCop")->toolTip(),
+               QStringLiteral("选择此压缩方式时，彩色和灰度图片将不压缩保存。"));
+    }
+    f.Choose("ComboBoxCop", 5);
+    QVERIFY(f.Widget("ComboBoxCop")->toolTip().isEmpty());
   }
 
   void ScreenshotOfTheFirstStart() {

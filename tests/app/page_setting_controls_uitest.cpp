@@ -126,14 +126,51 @@ class PageSettingControlsTest : public QObject {
     QCOMPARE(s.columns, 1);
   }
 
-  void TooLargeAMarginIsCleared() {
+  void TooLargeAMarginIsKeptAndRefused_data() {
+    QTest::addColumn<int>("sizeIndex");
+    QTest::newRow("paper") << 6;    // A6, 297 x 421
+    QTest::newRow("custom") << 13;  // 297 x 421 typed below
+  }
+  void TooLargeAMarginIsKeptAndRefused() {
+    QFETCH(int, sizeIndex);
     WindowFixture f;
-    f.Open();
-    f.Choose("ComboBoxSize", 6);  // A6, 297 x 421
-    f.Margin()->setValue(6.0);    // twice the margin is 340 points
-    QCOMPARE(f.Margin()->Value(), 0.0);
-    f.Margin()->setValue(5.0);  // 283 still fits
-    QCOMPARE(f.Margin()->Value(), 5.0);
+    TFrmVelliro& w = f.Open();
+    w.ImageList().AddEntry({"/nowhere/a.png", 0, 0, 10, 10});
+    f.Choose("ComboBoxSize", sizeIndex);
+    if (sizeIndex == 13) {
+      f.Spin("SpinEditWidth")->setValue(297);
+      f.Spin("SpinEditHeight")->setValue(421);
+    }
+    f.Margin()->setValue(6.0);  // twice the margin is 340 points
+    QCOMPARE(f.Margin()->Value(), 6.0);
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("边距过大，请修改。"));
+    QCOMPARE(f.Margin()->Value(), 6.0);
+  }
+
+  void CustomSizeIsTakenWhenTheFieldIsFinished() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    f.Choose("ComboBoxSize", 13);
+    f.Margin()->setValue(2.0);
+    TSpinEdit* width = f.Spin("SpinEditWidth");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, "500");  // "5" and "50" are no page sizes
+    QCOMPARE(w.PageControls().CustomWidth(), 595);
+    QCOMPARE(f.Margin()->Value(), 2.0);
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(w.PageControls().CustomWidth(), 500);
+    QCOMPARE(f.Margin()->Value(), 2.0);
+    // Typed and converted at once: the typed number counts.
+    width->selectAll();
+    QTest::keyClicks(width, "450");
+    w.ImageList().AddEntry({"/nowhere/a.png", 0, 0, 10, 10});
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(w.PageControls().ReadPageSettings().page_width, 450);
   }
 
   void CustomSizeSurvivesModeSwitches() {

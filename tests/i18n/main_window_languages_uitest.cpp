@@ -92,6 +92,14 @@ class MainWindowLanguagesTest : public QObject {
     window.show();
     QMenu* menu = window.findChild<QMenu*>("PopupMenuLanguage");
     QCOMPARE(menu->actions().size(), 4);
+    // Each language under its own name, the current one marked.
+    const auto names = [menu] {
+      QStringList texts;
+      for (QAction* a : menu->actions()) texts << a->text() + (a->isChecked() ? "*" : "");
+      return texts;
+    };
+    QCOMPARE(names(), (QStringList{"English*", QStringLiteral("中文"), "Deutsch",
+                                   QStringLiteral("Français")}));
 
     CheckShowsLanguage(window, "English");  // the saved language of a first start
     QDir().mkpath(QStringLiteral(VELLIRO_BINARY_DIR "/screenshots"));
@@ -100,11 +108,20 @@ class MainWindowLanguagesTest : public QObject {
 
     window.findChild<QAction*>("PM_Chinese")->trigger();
     CheckShowsLanguage(window, "Chinese");
+    QCOMPARE(names(), (QStringList{"English", QStringLiteral("中文*"), "Deutsch",
+                                   QStringLiteral("Français")}));
+    window.findChild<QAction*>("PM_Chinese")->trigger();  // again: the mark stays
+    QVERIFY(window.findChild<QAction*>("PM_Chinese")->isChecked());
+    // Qt's own buttons and dialogs speak the language too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+    window.findChild<QAction*>("PM_German")->trigger();
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
     window.Snapshot().save(
         QStringLiteral(VELLIRO_BINARY_DIR "/screenshots/main_window_chinese.png"));
 
     window.findChild<QAction*>("PM_English")->trigger();
     CheckShowsLanguage(window, "English");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     window.close();
     QVERIFY(folder.isValid());
   }

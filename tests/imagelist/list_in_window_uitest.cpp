@@ -30,6 +30,7 @@ class ListInWindowTest : public QObject {
     const QDir dir(pictures.path());
     test::WritePicture(dir, "b.png", {30, 60});
     test::WritePicture(dir, "A.png");
+    test::WritePicture(dir, ".hidden.png");  // left out, as the file dialogs hide it
     test::WriteFrames(dir, "c.tif", 2);
     QFile text(dir.filePath("notes.txt"));
     QVERIFY(text.open(QIODevice::WriteOnly));

@@ -2,8 +2,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -91,9 +94,9 @@ class ListOperationsTest : public QObject {
     QTest::newRow("Ctrl on the only one leaves none") << "B,^B" << "" << "-";
     QTest::newRow("Shift range") << "C,+E" << "CDE" << "E";
     QTest::newRow("Shift ranges from the first selected") << "C,+E,+A" << "ABC" << "C";
-    QTest::newRow("Shift after Ctrl uses selection order") << "D,^B,+E" << "DE" << "E";
+    QTest::newRow("Shift extends from the last Ctrl-click") << "D,^B,+E" << "BCDE" << "E";
     QTest::newRow("Shift with nothing selected is a click") << "+C" << "C" << "C";
-    QTest::newRow("plain click on a selected one keeps all") << "A,^B,^C,B" << "ABC" << "C";
+    QTest::newRow("plain click inside a selection leaves that one") << "A,^B,^C,B" << "B" << "B";
     QTest::newRow("click on empty space") << "A,^B,_" << "" << "-";
     QTest::newRow("right-click takes an unselected one") << "A,^B,!D" << "D" << "D";
     QTest::newRow("right-click on a selected one keeps") << "A,^B,!A" << "AB" << "B";
@@ -143,36 +146,179 @@ class ListOperationsTest : public QObject {
     QVERIFY(!actions->PM_Paste->isEnabled());
   }
 
-  void DoubleClickAndAltAFollowTheLastMenu() {
+  void DoubleClickPreviewsThePictureUnderThePointer() {
     Fill("ABCD");
-    // Two selected when the menu opened: preview disabled until it opens again.
+    // Whatever the menu showed when it last opened (here: two selected, preview off).
     Clicks("A,^B,!A");
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(2));
     QCOMPARE(Selected(), QString("C"));
-    QVERIFY(host->previews.isEmpty());
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/C.png|0")}));
 
-    Clicks("!C");
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(3));
-    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/D.png|0")}));
-
-    // Double click on one of several selected previews the last of the selection.
+    // Also on one of several selected ones, and after a right-click on empty space.
     host->previews.clear();
-    Clicks("B,^A");
+    Clicks("B,^A,!_");
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(1));
-    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/A.png|0")}));
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/B.png|0")}));
+    host->previews.clear();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, EmptySpace());
+    QVERIFY(host->previews.isEmpty());
+  }
 
-    // Alt+A selects all only when "select all" was enabled at the last opening.
-    actions->PM_SelAllClick();
-    Clicks("!A");  // everything selected: select all disabled
-    Clicks("_,B");
-    QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);
+  void PressInsideASelectionKeepsItForADrag() {
+    Fill("ABCD");
+    Clicks("A,^B,^C");
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Centre(1));
+    QCOMPARE(Selected(), QString("ABC"));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Centre(1));
     QCOMPARE(Selected(), QString("B"));
-    Clicks("!B");
+
+    // After a drag the selection stays as it was.
+    int drags = 0;
+    view->runDrag = [&drags](QDrag&) { ++drags; };
+    Clicks("A,^B,^C");
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Centre(1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(Centre(1) + QPoint(20, 0)),
+                     view->viewport()->mapToGlobal(QPointF(Centre(1) + QPoint(20, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Centre(1));
+    QCOMPARE(drags, 1);
+    QCOMPARE(Selected(), QString("ABC"));
+  }
+
+  void SelectAllPasteAndMenuByKeyboard() {
+    Fill("ABCD");
+    Clicks("B");
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(Selected(), QString("B"));
+    QCOMPARE(Selected(), QString("ABCD"));
+    Clicks("B,!_");  // no stale menu state decides
     QTest::keyClick(view, Qt::Key_A, Qt::AltModifier);
     QCOMPARE(Selected(), QString("ABCD"));
-    QCOMPARE(Letter(view->Model().Current()), QString("D"));
+
+    // Paste acts on the press of V, and Shift+Insert pastes too.
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile("/nowhere/E.png")});
+    QApplication::clipboard()->setMimeData(files);
+    QTest::keyPress(view, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(host->busy_begun, 1);
+    QTest::keyRelease(view, Qt::Key_V, Qt::NoModifier);  // Ctrl let go first
+    QCOMPARE(host->busy_begun, 1);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(host->busy_begun, 2);
+    QVERIFY(host->dialog_title.isEmpty());  // no open dialog
+
+    // Menu key and Shift+F10 open the menu at the current entry.
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                    std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+      Clicks("C");
+      QTest::keyClick(view, key, mods);
+      QTRY_VERIFY(actions->PopupMenu1->isVisible());
+      QVERIFY(actions->PM_Prev->isEnabled());
+      const QRect cell(view->viewport()->mapToGlobal(view->CellRectInViewport(2).topLeft()),
+                       view->CellRectInViewport(2).size());
+      QVERIFY(cell.contains(actions->PopupMenu1->pos()));
+      CloseMenu();
+    }
+    // The menu names the keys.
+    QCOMPARE(actions->PM_SelAll->shortcut(), QKeySequence(QKeySequence::SelectAll));
+    QCOMPARE(actions->PM_Paste->shortcut(), QKeySequence(QKeySequence::Paste));
+    QCOMPARE(actions->PM_DelSel->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // Enter previews the current entry.
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(host->previews, QStringList({QString::fromUtf8("预览|/nowhere/C.png|0")}));
+  }
+
+  void ShiftKeysExtendTheSelection() {
+    Fill("ABCDEFGH");  // six to a row
+    Clicks("B");
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(Selected(), QString("BCD"));
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(Selected(), QString("BC"));
+    QCOMPARE(Letter(view->Model().Current()), QString("C"));
+    QTest::keyClick(view, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(Selected(), QString("BA"));
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(Selected(), QString("BCDEFGH"));
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);  // H to B
+    QCOMPARE(Selected(), QString("B"));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(Selected(), QString("BCDEFGH"));
+    Clicks("+D");  // Shift+click extends from the same anchor
+    QCOMPARE(Selected(), QString("BCD"));
+    QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(Selected(), QString("C"));
+  }
+
+  void DragInsideTheListWorksOnTheFirstTry() {
+    Fill("ABCDE");
+    Clicks("B");
+    bool enterTaken = false;
+    bool moveTaken = false;
+    int marker = -1;
+    QRgb markerColour = 0;
+    bool hasPixmap = false;
+    // What the window system sends while the button is held: an enter where the
+    // pointer is (still over the dragged entry), a move, the drop.
+    view->runDrag = [&](QDrag& drag) {
+      hasPixmap = !drag.pixmap().isNull();
+      QDragEnterEvent enter(Centre(1), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(view->viewport(), &enter);
+      enterTaken = enter.isAccepted();
+      QDragMoveEvent move(Centre(3), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(view->viewport(), &move);
+      moveTaken = move.isAccepted();
+      marker = view->DropMarker();
+      const QImage shot = view->viewport()->grab().toImage();
+      markerColour = shot.pixel(view->CellRectInViewport(3).left() - kHorizBorder / 2,
+                                view->CellRectInViewport(3).center().y());
+      QDropEvent drop(Centre(3), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(view->viewport(), &drop);
+    };
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Centre(1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(Centre(1) + QPoint(12, 0)),
+                     view->viewport()->mapToGlobal(QPointF(Centre(1) + QPoint(12, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Centre(3));
+    QVERIFY(enterTaken);
+    QVERIFY(moveTaken);
+    QVERIFY(hasPixmap);
+    QCOMPARE(marker, 3);
+    QCOMPARE(markerColour, view->SelectionColor().rgb());
+    QCOMPARE(view->DropMarker(), -1);  // gone after the drop
+    QCOMPARE(Order(), QString("ACBDE"));
+    QCOMPARE(Selected(), QString("B"));
+  }
+
+  void DragNearAnEdgeKeepsScrolling() {
+    Fill("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+    Clicks("A");
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    int scrolled = 0;
+    view->runDrag = [&](QDrag& drag) {
+      const QPoint low(100, view->viewport()->height() - 4);
+      QDragEnterEvent enter(Centre(0), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(view->viewport(), &enter);
+      QDragMoveEvent move(low, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
+      QApplication::sendEvent(view->viewport(), &move);
+      // No more moves: the pointer rests near the edge.
+      QTest::qWait(400);
+      scrolled = bar->value();
+      QDragLeaveEvent leave;
+      QApplication::sendEvent(view->viewport(), &leave);
+    };
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Centre(0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(Centre(0) + QPoint(12, 0)),
+                     view->viewport()->mapToGlobal(QPointF(Centre(0) + QPoint(12, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Centre(0));
+    QVERIFY2(scrolled > 2 * bar->singleStep(), qPrintable(QString::number(scrolled)));
+    QCOMPARE(Order().left(3), QString("ABC"));  // nothing dropped
   }
 
   void InvertSelection_data() {
@@ -293,20 +439,26 @@ class ListOperationsTest : public QObject {
     QVERIFY(!view->DragArmed());
   }
 
-  void SortingKeepsThePositionSelected() {
+  void SortingKeepsThePicturesSelected() {
     ThumbListModel& m = view->Model();
     for (const char* name : {"/x/b.png", "/y/A.png", "/z/c.png"})
       m.Append(MakeListEntry(name, 0, 1));
     host->refreshes = 0;
-    Clicks("C,^A");  // current is position 0
+    Clicks("C,^A");  // c.png, then b.png (current)
     actions->BtnDescendClick();
     QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/z/c.png"));
     QCOMPARE(QString::fromStdString(m.InfoText(2)), QString("/y/A.png"));
-    QCOMPARE(m.Selection(), std::vector<int>({0}));
+    QCOMPARE(m.Selection(), std::vector<int>({0, 1}));
+    QCOMPARE(QString::fromStdString(m.InfoText(m.Current())), QString("/x/b.png"));
     actions->BtnAscendClick();
     QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/y/A.png"));
-    QCOMPARE(m.Selection(), std::vector<int>({0}));
+    QCOMPARE(m.Selection(), std::vector<int>({2, 1}));
     QCOMPARE(host->refreshes, 2);
+
+    // Delete acts on the pictures that were selected, not on their old places.
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(m.Count(), 1);
+    QCOMPARE(QString::fromStdString(m.InfoText(0)), QString("/y/A.png"));
   }
 
   void UndoAndRedoByKeysAndMenu() {

@@ -103,19 +103,30 @@ class LayoutPreviewTest : public QObject {
   void windowPlacementRule() {
     struct Case {
       const char* why;
-      int screenLeft, screenWidth, mainLeft, mainWidth, expected;
+      QRect screen;
+      QPoint main;  // the 812 x 516 main window's top left
+      QPoint expected;
     };
+    const QSize preview(568, 516);
     const Case cases[] = {
-        {"room on the right", 0, 1920, 100, 812, 912},
-        {"exactly 450 on the right", 0, 1920, 658, 812, 1470},
-        {"no room right, room left", 0, 1920, 700, 812, 266},
-        {"no room on either side", 0, 1920, 300, 1500, 1470},
-        {"second screen", 1920, 1920, 2020, 812, 2832},
+        {"room on the right", {0, 0, 1920, 1040}, {100, 50}, {912, 50}},
+        {"exactly room on the right", {0, 0, 1920, 1040}, {540, 50}, {1352, 50}},
+        {"no room right, room left", {0, 0, 1920, 1040}, {700, 50}, {132, 50}},
+        {"1366 wide, centred: over the list", {0, 0, 1366, 728}, {277, 126}, {289, 126}},
+        {"1366 wide, at the left edge", {0, 0, 1366, 728}, {0, 0}, {12, 0}},
+        {"1600 x 1000, centred", {0, 0, 1600, 960}, {394, 222}, {406, 222}},
+        {"main window low on the screen", {0, 0, 1366, 728}, {277, 500}, {289, 212}},
+        {"second screen", {1920, 0, 1920, 1040}, {2020, 100}, {2832, 100}},
+        {"narrower screen than both", {0, 0, 800, 600}, {0, 0}, {12, 0}},
     };
     for (const Case& c : cases) {
-      QVERIFY2(
-          LayoutPreviewLeft(c.screenLeft, c.screenWidth, c.mainLeft, c.mainWidth) == c.expected,
-          c.why);
+      const QRect main(c.main, QSize(812, 516));
+      const QPoint at = LayoutPreviewPlace(c.screen, main, preview, 580);
+      QVERIFY2(at == c.expected,
+               qPrintable(QStringLiteral("%1: %2,%3").arg(c.why).arg(at.x()).arg(at.y())));
+      QVERIFY2(c.screen.contains(QRect(at, preview)) || c.screen.width() < preview.width(), c.why);
+      // Clear of the settings column whenever it is not beside the window.
+      if (at.x() < main.right()) QVERIFY2(at.x() + preview.width() <= main.x() + 580, c.why);
     }
   }
 
@@ -202,13 +213,12 @@ class LayoutPreviewTest : public QObject {
   void previewButtonPlacesTheWindowBesideTheMainWindow() {
     QWidget main;
     main.setGeometry(100, 120, 300, 200);
-    const QRect screen = main.screen()->geometry();
+    const QRect screen = main.screen()->availableGeometry();
     BtnPrevClick(main, "效果预览", LayoutPreviewRequest{}, UiLanguage{});
     QVERIFY(LayoutPreviewExists());
     const QRect frame = main.frameGeometry();
-    QCOMPARE(
-        FrmPreviewPDF()->pos(),
-        QPoint(LayoutPreviewLeft(screen.x(), screen.width(), frame.x(), frame.width()), frame.y()));
+    QCOMPARE(FrmPreviewPDF()->pos(),
+             LayoutPreviewPlace(screen, frame, FrmPreviewPDF()->size(), 580));
     QCOMPARE(FrmPreviewPDF()->LabelCaption->text(), QString("PDF 效果预览"));
     DestroyLayoutPreview();
   }

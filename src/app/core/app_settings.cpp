@@ -94,6 +94,7 @@ AppSettings LoadSettingsFile(const std::filesystem::path& file) {
   r.Integer("JPEGQuality", range::kQuality, s.jpegQuality);
   r.Boolean("PageNumber", s.pageNumber);
   r.Boolean("KeepOriginal", s.keepOriginal);
+  r.Text("OPTION", "SavePath", s.savePath);
   return s;
 }
 
@@ -119,6 +120,8 @@ std::string FormatSettings(const AppSettings& s) {
   line("JPEGQuality", std::to_string(s.jpegQuality));
   line("PageNumber", flag(s.pageNumber));
   if (s.keepOriginal) line("KeepOriginal", flag(true));
+  // Only once a PDF was saved, so files stay as they were until then.
+  if (!s.savePath.empty()) line("SavePath", s.savePath);
   return out;
 }
 

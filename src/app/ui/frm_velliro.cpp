@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QToolTip>
 #include <QToolButton>
 
 #include "widgets/dialog_seam.h"
@@ -103,7 +105,10 @@ void TFrmVelliro::CreateLanguageSwitcher() {
   languages_->paintSkin = [this](bool chinese) {
     ApplySkin(chinese ? Face::Chinese : Face::Other);
   };
-  languages_->updateListInfo = [this] { UpdateListInfo(); };
+  languages_->updateListInfo = [this] {
+    UpdateListInfo();
+    ShowCompressionHint(false);
+  };
 }
 
 void TFrmVelliro::CreateListActions() {
@@ -128,7 +133,7 @@ void TFrmVelliro::CreateListActions() {
     return QString::fromStdString(text);
   };
   parts.show_preview = [this](const QString& caption, const QString& path, int frame) {
-    ShowPicturePreview(caption, path, frame, languages_->Language());
+    ShowPicturePreview(caption, path, frame, languages_->Language(), Message("MS_Unreadable"));
   };
   listHost_ = std::make_unique<WindowListHost>(std::move(parts));
   listActions_ = new ImageListActions(ThumbView, listHost_.get(), this);
@@ -163,6 +168,9 @@ void TFrmVelliro::ConnectControls() {
   connect(list, &ThumbListModel::listChanged, this, [this] {
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
   });
+  SetUpKeyboard();
+  connect(pageControls_->Widgets().ComboBoxCop, &QComboBox::activated, this,
+          [this] { ShowCompressionHint(true); });
 }
 
 TFrmVelliro::~TFrmVelliro() {
@@ -183,6 +191,7 @@ void TFrmVelliro::FormCreate() {
   languages_->SetCurrentLanguage(settings.language);
   curPath_ = QString::fromStdString(settings.curPath);
   pageControls_->LoadSettings(settings);
+  convert_->SetSaveFolder(QString::fromStdString(settings.savePath));
 
   skin_ = new SkinnedWindow(this, ImageBk, LabelMove);
   // The language menu, then the saved language; applying it paints the skin and ends
@@ -192,6 +201,8 @@ void TFrmVelliro::FormCreate() {
     // wears the Chinese face.
     ApplySkin(Face::Chinese);
   }
+
+  ShowCompressionHint(false);
 
   skin_->AttachShadow();
 
@@ -211,6 +222,7 @@ void TFrmVelliro::FormClose() {
   settings.language = languages_->CurrentLanguage();
   settings.curPath = curPath_.toStdString();
   pageControls_->SaveSettings(settings);
+  settings.savePath = convert_->SaveFolder().toStdString();
   try {
     SaveSettingsFile(environment_.settings.writeTo, settings);
   } catch (const std::exception&) {
@@ -220,6 +232,12 @@ void TFrmVelliro::FormClose() {
 }
 
 void TFrmVelliro::closeEvent(QCloseEvent* event) {
+  // A long run is not thrown away by a stray click on the close button.
+  if (!closed_ && convert_->IsRunning() &&
+      !dialogs_.AskYesNo(this, Message("MS_Info"), Message("MS_StopClose"))) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }
@@ -233,8 +251,59 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
              event->type() == QEvent::MouseButtonRelease) {
     LabelLanguageClick();
     return true;
+  } else if (watched == LabelLanguage && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+        key == Qt::Key_Down) {
+      LabelLanguageClick();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TFrmVelliro::SetUpKeyboard() {
+  // The header's buttons and the language switch are reached by Tab (not by clicking,
+  // which would take the focus away from the list).
+  for (QWidget* w : {static_cast<QWidget*>(BtnOpenFiles), static_cast<QWidget*>(BtnOpenFolder),
+                     static_cast<QWidget*>(BtnConvert), static_cast<QWidget*>(BtnHelp),
+                     static_cast<QWidget*>(LabelLanguage)}) {
+    w->setFocusPolicy(Qt::TabFocus);
+  }
+  const QList<QWidget*> order{BtnOpenFiles, BtnOpenFolder, BtnConvert, BtnHelp,
+                              LabelLanguage, ThumbView,    BtnAscend,  BtnDescend,
+                              pageControls_->Widgets().ComboBoxSize};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+  const std::pair<QKeySequence, QAbstractButton*> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_O), BtnOpenFiles},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), BtnOpenFolder},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), BtnConvert},
+      {QKeySequence(Qt::CTRL | Qt::Key_Return), BtnConvert},
+      {QKeySequence(Qt::CTRL | Qt::Key_Enter), BtnConvert},
+      {QKeySequence(Qt::Key_F1), BtnHelp}};
+  for (const auto& [sequence, button] : keys) {
+    auto* shortcut = new QShortcut(sequence, this);
+    shortcut->setObjectName(QStringLiteral("Shortcut") + button->objectName());
+    // A disabled button (during a run) ignores its keys as it ignores clicks.
+    connect(shortcut, &QShortcut::activated, button, [b = button] {
+      if (b->isEnabled()) b->click();
+    });
+  }
+}
+
+void TFrmVelliro::ShowCompressionHint(bool popUp) {
+  // The fax and run-length codes suit black-and-white pictures only; others are then
+  // stored uncompressed, many times larger than as JPEG.
+  const Compression code = pageControls_->ReadPageSettings().compression;
+  const bool bilevelOnly = code == Compression::RunLength || code == Compression::G4 ||
+                           code == Compression::G3TwoD;
+  const QString hint = bilevelOnly ? Message("MS_Uncompressed") : QString();
+  QComboBox* list = pageControls_->Widgets().ComboBoxCop;
+  list->setToolTip(hint);
+  if (popUp && bilevelOnly) {
+    QToolTip::showText(list->mapToGlobal(QPoint(0, list->height())), hint, list);
+  }
 }
 
 LayoutPreviewRequest TFrmVelliro::LayoutRequest() const {

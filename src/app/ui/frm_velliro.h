@@ -83,6 +83,9 @@ class TFrmVelliro : public QWidget {
   void CreateLanguageSwitcher();
   void CreateListActions();
   void ConnectControls();
+  void SetUpKeyboard();
+  // The hint under the compression list when its choice stores colour uncompressed.
+  void ShowCompressionHint(bool popUp);
   QString Message(const char* key) const;
   LayoutPreviewRequest LayoutRequest() const;
 

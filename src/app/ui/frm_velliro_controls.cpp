@@ -47,6 +47,11 @@ void TFrmVelliro::CreateControls() {
 void TFrmVelliro::CreateHeader() {
   LabelMove = Make<QLabel>(this, "LabelMove", QRect(0, 0, kWidth, 112));
 
+  // The subtitle is a label, not part of the artwork, so that languages translate it.
+  QLabel* subtitle =
+      MakeLabel(this, "LabelSubtitle", QRect(89, 57, 190, 17), QStringLiteral("图片转 PDF 工具"));
+  subtitle->setStyleSheet(QStringLiteral("color: #D6E7F5; font-size: 12px;"));
+  subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);  // the header drags the window
   LabelVer = MakeLabel(this, "LabelVer", QRect(89, 78, 160, 14), QString());
   LabelVer->setStyleSheet(QStringLiteral("color: white;"));
 
@@ -79,7 +84,9 @@ void TFrmVelliro::CreateHeader() {
   ImageLanguage->installEventFilter(this);
   LabelLanguage =
       MakeLabel(this, "LabelLanguage", QRect(724, 82, 80, 16), QStringLiteral(" Language"));
-  LabelLanguage->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+  LabelLanguage->setStyleSheet(
+      QStringLiteral("QLabel { color: white; font-weight: bold; }"
+                     "QLabel:focus { border: 1px dashed white; }"));
   LabelLanguage->setCursor(Qt::PointingHandCursor);
   LabelLanguage->installEventFilter(this);
   PopupMenuLanguage = new QMenu(this);

@@ -6,6 +6,7 @@
 #include "app/ui/app_environment.h"
 #include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
+#include "app/ui/guarded_application.h"
 #include "app/ui/single_instance_guard.h"
 
 namespace velliro {
@@ -40,12 +41,23 @@ int RunVelliro(QApplication& app, DialogSeam& dialogs, const AppEnvironment& env
                      BringForward(window);
                      if (!paths.isEmpty()) window.AddStartPaths(paths);
                    });
+  auto* guarded = qobject_cast<GuardedApplication*>(&app);
+  if (guarded != nullptr) {
+    guarded->showFailure = [&window, &dialogs](const QString& what) {
+      QString text = QString::fromStdString(window.Messages().Text("MS_Unexpected"));
+      text.replace(QStringLiteral("%1"), what);
+      dialogs.ShowMessage(&window, MessageIcon::Error,
+                          QString::fromStdString(window.Messages().Text("MS_Error")), text);
+    };
+  }
   window.show();
   if (!startPaths.isEmpty()) {
     // After the first paint, so the busy panel shows over a drawn window.
     QTimer::singleShot(0, &window, [&window, startPaths] { window.AddStartPaths(startPaths); });
   }
-  return app.exec();
+  const int result = app.exec();
+  if (guarded != nullptr) guarded->showFailure = nullptr;  // it names the window
+  return result;
 }
 
 }  // namespace velliro

@@ -1,10 +1,10 @@
 #include "i18n/core/language_index.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "common/ini_file.h"
+#include "common/text_file.h"
 #include "common/trim_blanks.h"
 
 namespace velliro {
@@ -23,11 +23,9 @@ bool IsFolder(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<std::string> ReadLanguageIndex(const std::filesystem::path& folder) {
-  std::ifstream in(folder / "Lug.idx", std::ios::binary);
-  if (!in) return {};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string_view rest(text);
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  const std::optional<std::string> text = ReadTextFile(folder / "Lug.idx");
+  if (!text) return {};
+  std::string_view rest(*text);
   std::vector<std::string> names;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');

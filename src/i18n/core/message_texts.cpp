@@ -24,6 +24,13 @@ constexpr auto kDefaults = std::to_array<MessageDefault>({
     {"MS_Custom", "自定义"},
     {"MS_FirstPic", "图片尺寸"},
     {"MS_Pages", "PDF 将有 %1 页。"},
+    {"MS_Skipped", "%2 个图片中有 %1 个写入了PDF。以下图片未写入："},
+    {"MS_Unreadable", "无法读取：%1"},
+    {"MS_StopClose", "停止转换并关闭吗？"},
+    {"MS_OpenPDF", "打开PDF"},
+    {"MS_ShowFolder", "在文件夹中显示"},
+    {"MS_Uncompressed", "选择此压缩方式时，彩色和灰度图片将不压缩保存。"},
+    {"MS_Unexpected", "发生意外错误：%1"},
 });
 
 }  // namespace

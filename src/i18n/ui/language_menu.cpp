@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <vector>
 
+#include "app/core/ini_file.h"
 #include "i18n/core/language_index.h"
 
 namespace velliro {
@@ -55,7 +56,11 @@ int BuildLanguageMenu(QMenu& menu, const std::filesystem::path& folder,
   for (const std::string& name : ListLanguages(folder, TakenNames(menu))) {
     const QImage flag = LoadFlag(folder / (name + ".bmp"));
     imageList->images.append(flag);
-    auto* item = new QAction(QString::fromStdString(name), &menu);
+    // Each language under its own name, so that a reader of it finds it.
+    const std::string own = IniFile::Load(folder / (name + ".isl")).Value("Language", "Name")
+                                .value_or(std::string());
+    auto* item = new QAction(QString::fromStdString(own.empty() ? name : own), &menu);
+    item->setCheckable(true);
     item->setObjectName(QStringLiteral("PM_") + QString::fromStdString(name));
     item->setData(count);
     item->setIcon(QIcon(QPixmap::fromImage(flag)));

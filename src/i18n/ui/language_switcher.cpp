@@ -3,15 +3,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QWidget>
 #include <utility>
 
+#include "app/core/ini_file.h"
 #include "i18n/core/message_texts.h"
 #include "i18n/ui/apply_language_file.h"
+#include "i18n/ui/fit_texts.h"
 #include "i18n/ui/language_menu.h"
 #include "i18n/ui/tahoma_font.h"
 
@@ -36,6 +41,27 @@ void SetBold(QWidget* w, bool bold) {
   QFont f = w->font();
   f.setBold(bold);
   w->setFont(f);
+}
+
+// Qt's own texts (file dialogs, Yes and No) in the language of the file, from the
+// translations the system carries for Qt; none for English or an unknown locale.
+void UseQtTranslation(const std::filesystem::path& file) {
+  static QTranslator* installed = nullptr;
+  if (installed != nullptr) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  const std::string locale = IniFile::Load(file).Value("Language", "Locale").value_or("");
+  if (locale.empty()) return;
+  auto* translator = new QTranslator;
+  if (translator->load(QLocale(QString::fromStdString(locale)), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+  } else {
+    delete translator;
+  }
 }
 
 }  // namespace
@@ -63,7 +89,10 @@ QAction* LanguageSwitcher::FindLanguageItem(const std::string& name) const {
 void LanguageSwitcher::LanguageItemClick(QAction* item) {
   if (item == nullptr) return;
   const std::string name = LanguageItemName(*item);
-  if (name == current_) return;
+  if (name == current_) {
+    item->setChecked(true);  // a click on the current one does not take its mark away
+    return;
+  }
   ApplyLanguage(name, LanguageItemTag(*item));
   if (updateListInfo) updateListInfo();
 }
@@ -81,10 +110,13 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
   const int sizeIndex = size != nullptr ? size->currentIndex() : -1;
   const int mergeIndex = merge != nullptr ? merge->currentIndex() : -1;
   const int copIndex = cop != nullptr ? cop->currentIndex() : -1;
+  const int sizeCount = size != nullptr ? size->count() : 0;
 
   messages_.LoadMessages(file);
   ApplyLanguageFile(window_, file);
   ShowLanguageFlag(flagIndex);
+  for (QAction* item : menu_.actions()) item->setChecked(LanguageItemName(*item) == name);
+  UseQtTranslation(file);
 
   auto text = [this](const char* key) { return QString::fromStdString(messages_.Text(key)); };
   if (size != nullptr && size->count() >= 2) {
@@ -92,11 +124,22 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
     size->setItemText(size->count() - 1, text("MS_Custom"));
     size->setItemText(size->count() - 2, text("MS_FirstPic"));
   }
-  const std::pair<QComboBox*, int> kept[] = {{pos, posIndex}, {size, sizeIndex}, {cop, copIndex}};
+  // The two special paper items are told by their place from the end, so they keep
+  // their meaning when a language lists another number of papers.
+  int sizeKept = sizeIndex;
+  if (size != nullptr && sizeCount >= 2 && size->count() >= 2) {
+    if (sizeIndex == sizeCount - 1) sizeKept = size->count() - 1;
+    if (sizeIndex == sizeCount - 2) sizeKept = size->count() - 2;
+    if (sizeIndex < sizeCount - 2 && sizeIndex >= size->count() - 2) sizeKept = 0;
+  }
+  const std::pair<QComboBox*, int> kept[] = {{pos, posIndex}, {size, sizeKept}, {cop, copIndex}};
   for (const auto& [combo, index] : kept) {
     if (combo == nullptr) continue;
     const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(index < combo->count() ? index : -1);
+    // A list shorter than the choice falls back to its first item, never to none.
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index
+                           : combo->count() > 0                 ? 0
+                                                                : -1);
   }
   if (merge != nullptr) {
     const QSignalBlocker quiet(merge);
@@ -133,6 +176,7 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
     ascend->move(heading->x() + heading->sizeHint().width() + 13, ascend->y());
     if (descend != nullptr) descend->move(ascend->x() + 26, descend->y());
   }
+  FitTextsToControls(window_);
 }
 
 void LanguageSwitcher::ShowLanguageFlag(int flagIndex) {

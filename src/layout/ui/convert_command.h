@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "layout/core/image_entry.h"
 
 class QAbstractButton;
 class QLabel;
@@ -54,6 +59,10 @@ class ConvertCommand : public QObject {
   // Cancels and waits; the controls are restored and no message is shown.
   void CancelAndWait();
 
+  // The folder the last PDF was saved in; the save dialog starts there.
+  const QString& SaveFolder() const { return saveFolder_; }
+  void SetSaveFolder(const QString& folder) { saveFolder_ = folder; }
+
   // Threads for preparing pictures; 0 = one per core.
   void SetThreads(int threads) { threads_ = threads; }
 
@@ -63,6 +72,13 @@ class ConvertCommand : public QObject {
 
  private:
   void CompleteRun();
+  QString SuggestedOutput() const;
+  void ReportSuccess(int total);
+
+  struct Skipped {
+    ImageEntry entry;
+    std::string reason;
+  };
 
   QPointer<QWidget> window_;
   ConvertWidgets w_;
@@ -75,7 +91,12 @@ class ConvertCommand : public QObject {
   std::atomic<bool> cancel_{false};
   Outcome outcome_ = Outcome::Failure;  // written by the worker before it ends
   QString outputName_;
+  QString saveFolder_;
   int threads_ = 0;
+  int total_ = 0;
+  std::mutex skippedMutex_;
+  std::vector<Skipped> skipped_;  // pictures the run could not read, in list order
+  std::string failure_;           // why a failed run failed; written by the worker
 };
 
 }  // namespace velliro

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/core/app_settings.h"
 #include "layout/core/setting_ranges.h"
@@ -29,6 +30,11 @@ namespace {
 
 int IndexOrDefault(int index, int count, int fallback) {
   return index >= 0 && index < count ? index : fallback;
+}
+
+// A language file may list other papers than the table has; never past its ends.
+int PaperIndexOf(int index) {
+  return std::clamp(index, 0, static_cast<int>(PaperSizeTable.size()) - 1);
 }
 
 }  // namespace
@@ -57,15 +63,18 @@ PageSettingControls::PageSettingControls(ImageListAccess& list, QWidget* parent)
 }
 
 void PageSettingControls::ConnectControls() {
-  // Lists react to the user's choice only, as their handlers expect; spin edits to every
-  // change of their text, hence the suppression flag.
+  // Lists react to the user's choice only, as their handlers expect. The size and margin
+  // fields take a value when it is finished (Enter, Tab, leaving the field, an arrow
+  // step), not at every keystroke: "500" typed is never a page 5 points wide.
   connect(w_.ComboBoxSize, &QComboBox::activated, this, &PageSettingControls::ComboBoxSizeChange);
   connect(w_.CheckBoxHor, &QCheckBox::clicked, this, &PageSettingControls::ComboBoxSizeChange);
   for (QSpinBox* spin :
        {static_cast<QSpinBox*>(w_.SpinEditWidth), static_cast<QSpinBox*>(w_.SpinEditHeight)}) {
-    connect(spin, &QSpinBox::textChanged, this, &PageSettingControls::SpinEditWidthChange);
+    spin->setKeyboardTracking(false);
+    connect(spin, &QSpinBox::valueChanged, this, &PageSettingControls::SpinEditWidthChange);
   }
-  connect(w_.SpinEditMargin, &QDoubleSpinBox::textChanged, this,
+  w_.SpinEditMargin->setKeyboardTracking(false);
+  connect(w_.SpinEditMargin, &QDoubleSpinBox::valueChanged, this,
           &PageSettingControls::SpinEditWidthChange);
   connect(w_.SpinEditScale, &QSpinBox::textChanged, this,
           &PageSettingControls::SpinEditScaleChange);
@@ -123,7 +132,7 @@ void PageSettingControls::ComboBoxSizeChange() {
         break;
       case PageSizeMode::Paper: {
         const PageSize page =
-            PaperPage(w_.ComboBoxSize->currentIndex(), w_.CheckBoxHor->isChecked());
+            PaperPage(PaperIndexOf(w_.ComboBoxSize->currentIndex()), w_.CheckBoxHor->isChecked());
         w_.SpinEditWidth->setValue(page.width);
         w_.SpinEditHeight->setValue(page.height);
         break;
@@ -139,14 +148,9 @@ void PageSettingControls::SpinEditWidthChange() {
     customWidth_ = w_.SpinEditWidth->Value();
     customHeight_ = w_.SpinEditHeight->Value();
   }
-  if (Mode() == PageSizeMode::PictureSize) {
-    UpdatePictureSizeFields();
-  } else {
-    const int m2 = DoubleMarginPoints(w_.SpinEditMargin->Value());
-    if (m2 > w_.SpinEditWidth->Value() || m2 > w_.SpinEditHeight->Value()) {
-      w_.SpinEditMargin->setValue(0.0);  // runs this handler once more, for the margin
-    }
-  }
+  // A margin too large for the page stays as typed; converting refuses it with the
+  // same message as for a paper size, instead of it changing unseen.
+  if (Mode() == PageSizeMode::PictureSize) UpdatePictureSizeFields();
   RefreshLayoutPreview();
 }
 
@@ -182,7 +186,7 @@ void PageSettingControls::RefreshLayoutPreview() { emit settingsChanged(); }
 PageSettings PageSettingControls::ReadPageSettings() const {
   PageSettings s;
   s.mode = Mode();
-  s.paper_index = s.mode == PageSizeMode::Paper ? w_.ComboBoxSize->currentIndex() : 0;
+  s.paper_index = s.mode == PageSizeMode::Paper ? PaperIndexOf(w_.ComboBoxSize->currentIndex()) : 0;
   s.landscape = w_.CheckBoxHor->isChecked();
   s.scale = w_.SpinEditScale->Value();
   s.page_width = w_.SpinEditWidth->Value();

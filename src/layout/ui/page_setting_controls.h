@@ -95,6 +95,9 @@ class PageSettingControls : public QWidget {
   // The preview button's caption, which names the layout preview window.
   QString PreviewCaption() const;
 
+  // The controls, for the window's tab order and hints.
+  const PageSettingWidgets& Widgets() const { return w_; }
+
   int CustomWidth() const { return customWidth_; }
   int CustomHeight() const { return customHeight_; }
 
