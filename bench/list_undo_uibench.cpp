@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/ui/app_environment.h"
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "imagelist/entry_slots.h"
 #include "imagelist/thumb_view.h"

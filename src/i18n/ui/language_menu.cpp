@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <vector>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "i18n/core/language_index.h"
 
 namespace velliro {

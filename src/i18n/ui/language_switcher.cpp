@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "i18n/core/message_texts.h"
 #include "i18n/ui/apply_language_file.h"
 #include "i18n/ui/fit_texts.h"
