@@ -292,7 +292,7 @@ TEST(KeepOriginalTest, FaxStripsGoInAsTheyAreAndShowTheSamePixels) {
       TIFFReverseBits(reinterpret_cast<std::uint8_t*>(strip.data()), static_cast<tmsize_t>(strip.size()));
     }
     PageSettings settings = KeepingSettings();
-    settings.compression = c.code;
+    settings.compression = static_cast<Compression>(c.code);
     const fs::path pdf = fs::path(tiff).replace_extension(".pdf");
     RunConversion(ImageEntryVector({{tiff}}), settings, pdf);
     const std::string bytes = ReadFileBytes(pdf);
