@@ -54,10 +54,9 @@ std::pair<std::string, int> SeriesOf(const std::string& name) {
 }
 
 // In PositionList order.
-constexpr auto kPositionNames = std::to_array<std::string_view>({
-    "top-left", "top",         "top-right", "left",         "center",
-    "right",    "bottom-left", "bottom",    "bottom-right",
-});
+constexpr auto kPositionNames =
+    std::to_array<std::string_view>({"top-left", "top", "top-right", "left", "center", "right",
+                                     "bottom-left", "bottom", "bottom-right"});
 static_assert(kPositionNames.size() == PositionList.size());
 
 bool IsValidUtf8(std::string_view text) {
@@ -195,8 +194,7 @@ Tiling ParseTilingValue(std::string_view option, std::string_view value) {
     Refuse(option, value, "is not a tiling RxC (e.g. 2x3)");
   }
   if (rows < 1 || rows > kMost || columns < 1 || columns > kMost) {
-    Refuse(option, value,
-           "is out of range (1 to " + std::to_string(kMost) + " rows and columns)");
+    Refuse(option, value, "is out of range (1 to " + std::to_string(kMost) + " rows and columns)");
   }
   return {static_cast<int>(rows), static_cast<int>(columns)};
 }

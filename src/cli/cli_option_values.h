@@ -36,7 +36,8 @@ int ParsePaperValue(std::string_view option, std::string_view value);
 // "WxH" in points, each in the custom page size range.
 PageSize ParseCustomSizeValue(std::string_view option, std::string_view value);
 
-// An index of the position list, or top-left, top, top-right, left, center, right, bottom-left, bottom, bottom-right.
+// An index of the position list, or top-left, top, top-right, left, center, right, bottom-left,
+// bottom, bottom-right.
 int ParsePositionValue(std::string_view option, std::string_view value);
 
 // "RxC" with rows and columns up to those of the tilings the window offers.

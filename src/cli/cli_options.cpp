@@ -167,8 +167,9 @@ void CheckSizeRequest(CliOptions& options, const SizeRequest& size) {
   }
   if (s.mode != PageSizeMode::PictureSize &&
       side - DoubleMarginPoints(s.margin) < settings_range::kMarginRoom) {
-    const std::string margin =
-        size.margin_given ? size.margin_text : CentimetreText(settings_range::kMargin.default_value);
+    const std::string margin = size.margin_given
+                                   ? size.margin_text
+                                   : CentimetreText(settings_range::kMargin.default_value);
     throw UsageError("--margin: '" + margin + "' cm is too large for a page " +
                      std::to_string(side) + " points wide (at least " +
                      std::to_string(settings_range::kMarginRoom) + " points must remain)");

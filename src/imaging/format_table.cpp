@@ -43,9 +43,9 @@ bool ForEachExtension(const PictureFormat& format, Found found) {
 
 // Formats whose frames are counted; every other readable format counts one.
 bool CountsFrames(const std::string& format) {
-  static constexpr auto kMultiFrame = std::to_array<std::string_view>(
-      {"tiff", "gif", "webp", "heif", "jxl", "magick:ICO", "magick:DCX", "magick:DCM",
-       "magick:DICOM"});
+  static constexpr auto kMultiFrame =
+      std::to_array<std::string_view>({"tiff", "gif", "webp", "heif", "jxl", "magick:ICO",
+                                       "magick:DCX", "magick:DCM", "magick:DICOM"});
   return std::find(kMultiFrame.begin(), kMultiFrame.end(), format) != kMultiFrame.end();
 }
 

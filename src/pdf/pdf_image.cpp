@@ -220,8 +220,7 @@ void ResolveBox(int& width, int& height, int bitmap_width, int bitmap_height) {
 
 }  // namespace
 
-TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap,
-                                          Compression compression) {
+TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap, Compression compression) {
   if (bitmap.IsEmpty()) throw std::invalid_argument("A picture without pixels cannot be placed");
   if (!IsKnownCompression(compression)) {
     throw std::invalid_argument("Unknown compression code " +
@@ -293,9 +292,8 @@ void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y,
   XObjects->Add(name, MakeRef(number));
 }
 
-void TPDFBuilder::AddImage(int width, int height, double x, double y,
-                           const TPictureBitmap& bitmap, double angle, double opacity,
-                           Compression compression) {
+void TPDFBuilder::AddImage(int width, int height, double x, double y, const TPictureBitmap& bitmap,
+                           double angle, double opacity, Compression compression) {
   AddEncodedImage(width, height, x, y, EncodeImage(bitmap, compression), angle, opacity);
 }
 

@@ -14,7 +14,7 @@
 namespace velliro {
 
 struct LayoutPreviewRequest {
-  std::vector<ImageEntry> entries;  // the first rows x columns entries, in list order
+  std::vector<ImageEntry> entries;        // the first rows x columns entries, in list order
   int width = PageSettings().page_width;  // page, points
   int height = PageSettings().page_height;
   int margin10 = 10;  // margin in tenths of a centimetre

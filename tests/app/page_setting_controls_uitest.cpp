@@ -290,7 +290,8 @@ class PageSettingControlsTest : public QObject {
         }
       }
       column.SetConverting(false);
-      for (QWidget* c : controls) QVERIFY2(c->isEnabled() == before[c], qPrintable(c->objectName()));
+      for (QWidget* c : controls)
+        QVERIFY2(c->isEnabled() == before[c], qPrintable(c->objectName()));
     }
     QCOMPARE(column.CustomWidth(), 500);  // the custom size stays remembered
     QCOMPARE(column.CustomHeight(), 700);

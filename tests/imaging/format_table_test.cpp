@@ -39,9 +39,9 @@ TEST(PictureFormatTable, EachExtensionBelongsToOneRowAndItsDecoder) {
     for (std::string_view ext : extensions) {
       const std::string name = "x." + std::string(ext);
       EXPECT_TRUE(seen.insert(ext).second) << name << " in two rows";
-      EXPECT_TRUE(std::none_of(ext.begin(), ext.end(),
-                               [](char c) { return c == '.' || (c >= 'A' && c <= 'Z'); }))
-          << name;
+      EXPECT_TRUE(std::none_of(ext.begin(), ext.end(), [](char c) {
+        return c == '.' || (c >= 'A' && c <= 'Z');
+      })) << name;
       EXPECT_EQ(FindPictureFormat(name), &format) << name;
       EXPECT_EQ(IsCameraRawFile(name), format.decoder == PictureDecoder::CameraRaw) << name;
     }

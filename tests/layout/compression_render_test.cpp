@@ -61,11 +61,12 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
   for (const auto& choice : CompressionTable) {
     for (const Kind& kind : kinds) {
       settings.compression = choice.code;
-      const fs::path pdf =
-          dir / (std::string(kind.file) + "." + std::to_string(CompressionCode(choice.code)) + ".pdf");
+      const fs::path pdf = dir / (std::string(kind.file) + "." +
+                                  std::to_string(CompressionCode(choice.code)) + ".pdf");
       RunConversion(ImageEntryVector({{dir / kind.file}}), settings, pdf);
       const std::string bytes = ReadFileBytes(pdf);
-      const std::string filter = kind.filters[static_cast<std::size_t>(CompressionCode(choice.code))];
+      const std::string filter =
+          kind.filters[static_cast<std::size_t>(CompressionCode(choice.code))];
       EXPECT_EQ(bytes.find("/Filter") != std::string::npos, !filter.empty()) << pdf;
       if (!filter.empty()) {
         EXPECT_NE(bytes.find(filter), std::string::npos) << pdf;

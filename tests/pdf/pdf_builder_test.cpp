@@ -126,7 +126,7 @@ TEST_F(PDFBuilder, ObjectsAreNumberedInOrderAndTheTableFindsThem) {
   builder.NewPage(100, 100);
   TPictureBitmap picture = pdftest::ColourPicture(3, 3, 1);
   picture.AddAlpha();
-  builder.AddImage(0, 0, 0, 0, picture, 0, 1, Compression::None);  // mask 6, image 7
+  builder.AddImage(0, 0, 0, 0, picture, 0, 1, Compression::None);    // mask 6, image 7
   builder.NewPage(200, 100);                                         // content 8, page 9
   EXPECT_EQ(builder.PageCount(), 2);
   const std::string pdf = Save(builder);
@@ -390,9 +390,9 @@ TEST_F(PDFBuilder, WriteErrorsReachTheCaller) {
 TEST_F(PDFBuilder, PlacingNeedsAPage) {
   TPDFBuilder builder;
   EXPECT_THROW(builder.AddText("1", "Times-Roman", 0, 0, 10, 0, 0, 1, 0, 1, 0, 1), std::logic_error);
-  EXPECT_THROW(builder.AddImage(0, 0, 0, 0, pdftest::ColourPicture(2, 2, 1), 0, 1,
-                                Compression::None),
-               std::logic_error);
+  EXPECT_THROW(
+      builder.AddImage(0, 0, 0, 0, pdftest::ColourPicture(2, 2, 1), 0, 1, Compression::None),
+      std::logic_error);
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ class SaveToFile : public pdftest::TempFolderTest {
     auto builder = std::make_unique<TPDFBuilder>();
     for (int page = 0; page < 3; ++page) {
       builder->NewPage(300, 300);
-      builder->AddImage(0, 0, 0, 0, pdftest::ColourPicture(300, 300, page), 0, 1, Compression::None);
+      builder->AddImage(0, 0, 0, 0, pdftest::ColourPicture(300, 300, page), 0, 1,
+                        Compression::None);
     }
     return builder;
   }

@@ -9,17 +9,17 @@
 namespace velliro {
 
 struct AppSettings {
-  std::string language = "English";  // LANGUAGE/Default
-  std::string curPath;               // last folder pictures were added from
+  std::string language = "English";                          // LANGUAGE/Default
+  std::string curPath;                                       // last folder pictures were added from
   int cop = settings_range::kCompressionList.default_value;  // compression list index
   bool hor = false;                                          // landscape
   int size = settings_range::kSizeList.default_value;        // paper-size list index
   int scale = settings_range::kScale.default_value;
   int width = settings_range::kPageWidth.default_value;  // remembered custom size, points
   int height = settings_range::kPageHeight.default_value;
-  int pos = settings_range::kPosition.default_value;     // position list index
-  int merge = settings_range::kTilingList.default_value;  // tiling list index
-  double margin = settings_range::kMargin.default_value;  // centimetres
+  int pos = settings_range::kPosition.default_value;         // position list index
+  int merge = settings_range::kTilingList.default_value;     // tiling list index
+  double margin = settings_range::kMargin.default_value;     // centimetres
   int jpegQuality = settings_range::kQuality.default_value;  // the quality, despite its name
   bool pageNumber = false;
   bool keepOriginal = false;  // KeepOriginal; written only when on, so older files match

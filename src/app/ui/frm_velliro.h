@@ -128,7 +128,6 @@ class TFrmVelliro : public QWidget {
   QLabel* LabelWait = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* BtnCancelConvert = nullptr;
-
 };
 
 }  // namespace velliro

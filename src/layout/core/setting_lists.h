@@ -45,16 +45,14 @@ constexpr const CompressionChoice* FindCompression(Compression code) {
 
 // Built-in texts (UTF-8); index p: horizontal p mod 3 (left, centre, right), vertical
 // p div 3 (top, middle, bottom).
-inline constexpr auto PositionList = std::to_array<const char*>({
-    "左 - 上", "中 - 上", "右 - 上", "左 - 中", "中 - 中",
-    "右 - 中", "左 - 下", "中 - 下", "右 - 下",
-});
+inline constexpr auto PositionList =
+    std::to_array<const char*>({"左 - 上", "中 - 上", "右 - 上", "左 - 中", "中 - 中", "右 - 中",
+                                "左 - 下", "中 - 下", "右 - 下"});
 
 // Built-in texts; rows and columns always come from the text through ParseTiling.
-inline constexpr auto TilingList = std::to_array<const char*>({
-    "None",  "1 x 2", "1 x 3", "1 x 4", "2 x 1", "2 x 2", "2 x 3", "2 x 4",
-    "3 x 1", "3 x 2", "3 x 3", "3 x 4", "4 x 1", "4 x 2", "4 x 3", "4 x 4",
-});
+inline constexpr auto TilingList = std::to_array<const char*>(
+    {"None", "1 x 2", "1 x 3", "1 x 4", "2 x 1", "2 x 2", "2 x 3", "2 x 4", "3 x 1", "3 x 2",
+     "3 x 3", "3 x 4", "4 x 1", "4 x 2", "4 x 3", "4 x 4"});
 
 // The largest row or column count among the built-in tilings (single digits).
 constexpr int LargestBuiltInTiling() {

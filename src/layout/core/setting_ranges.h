@@ -27,8 +27,8 @@ constexpr SettingRange<int> IndexRange(const Table& table, int default_index) {
 namespace settings_range {
 
 inline constexpr SettingRange<double> kMargin{0.0, 10.0, 1.0};  // centimetres, one decimal
-inline constexpr SettingRange<int> kScale{1, 100, 100};          // percent, picture-size mode
-inline constexpr SettingRange<int> kQuality{0, 100, 20};         // percent of surplus pixels
+inline constexpr SettingRange<int> kScale{1, 100, 100};         // percent, picture-size mode
+inline constexpr SettingRange<int> kQuality{0, 100, 20};        // percent of surplus pixels
 inline constexpr SettingRange<int> kPosition = IndexRange(PositionList, 4);  // centre
 inline constexpr SettingRange<int> kRows{1, INT_MAX, 1};
 inline constexpr SettingRange<int> kColumns{1, 9, 1};  // one digit of the tiling text

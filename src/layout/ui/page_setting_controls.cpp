@@ -192,8 +192,7 @@ PageSettings PageSettingControls::ReadPageSettings() const {
   s.page_width = w_.SpinEditWidth->Value();
   s.page_height = w_.SpinEditHeight->Value();
   s.margin = w_.SpinEditMargin->Value();
-  s.position = IndexOrDefault(w_.ComboBoxPos->currentIndex(),
-                              static_cast<int>(PositionList.size()),
+  s.position = IndexOrDefault(w_.ComboBoxPos->currentIndex(), static_cast<int>(PositionList.size()),
                               settings_range::kPosition.default_value);
   if (s.mode == PageSizeMode::PictureSize) {
     s.rows = s.columns = 1;
@@ -293,10 +292,9 @@ void PageSettingControls::SaveSettings(AppSettings& s) const {
 }
 
 QList<QWidget*> PageSettingControls::SwitchedWhileConverting() const {
-  return {w_.ComboBoxSize, w_.SpinEditScale, w_.SpinEditMargin, w_.CheckBoxNum,
-          w_.ComboBoxCop,  w_.SpinEditQuality, w_.ComboBoxPos, w_.ComboBoxMerge,
-          w_.BtnPrev,      w_.EditTitle,     w_.EditAuthor,     w_.EditSubject,
-          w_.EditKeywords};
+  return {w_.ComboBoxSize,    w_.SpinEditScale, w_.SpinEditMargin, w_.CheckBoxNum, w_.ComboBoxCop,
+          w_.SpinEditQuality, w_.ComboBoxPos,   w_.ComboBoxMerge,  w_.BtnPrev,     w_.EditTitle,
+          w_.EditAuthor,      w_.EditSubject,   w_.EditKeywords};
 }
 
 void PageSettingControls::SetConverting(bool converting) {

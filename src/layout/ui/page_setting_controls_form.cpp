@@ -47,8 +47,7 @@ void PageSettingControls::CreateControls() {
   w_.SpinEditScale->setValue(100);
 
   w_.CheckBoxHor = Make<QCheckBox>(p, "CheckBoxHor", QRect(0, 47, 18, 18));
-  w_.LabelLandscape =
-      MakeLabel(p, "LabelLandscape", QRect(20, 48, 80, 16), QStringLiteral("横向"));
+  w_.LabelLandscape = MakeLabel(p, "LabelLandscape", QRect(20, 48, 80, 16), QStringLiteral("横向"));
   w_.CheckBoxNum = Make<QCheckBox>(p, "CheckBoxNum", QRect(116, 47, 18, 18));
   w_.LabelNum = MakeLabel(p, "LabelNum", QRect(136, 48, 80, 16), QStringLiteral("页码"));
 
@@ -64,24 +63,20 @@ void PageSettingControls::CreateControls() {
   w_.SpinEditWidth->setEnabled(false);
   w_.SpinEditHeight->setEnabled(false);
 
-  w_.LabelMargin =
-      MakeLabel(p, "LabelMargin", QRect(0, 102, 68, 16), QStringLiteral("边距(cm):"));
+  w_.LabelMargin = MakeLabel(p, "LabelMargin", QRect(0, 102, 68, 16), QStringLiteral("边距(cm):"));
   w_.SpinEditMargin = Make<TFloatSpinEdit>(p, "SpinEditMargin", QRect(68, 98, 46, kRow),
                                            range::kMargin.min, range::kMargin.max, 0.5, 0.0);
-  w_.LabelQuality =
-      MakeLabel(p, "LabelQuality", QRect(120, 102, 45, 16), QStringLiteral("质量:"));
+  w_.LabelQuality = MakeLabel(p, "LabelQuality", QRect(120, 102, 45, 16), QStringLiteral("质量:"));
   w_.SpinEditQuality = Make<TSpinEdit>(p, "SpinEditQuality", QRect(right - 58, 98, 58, kRow),
                                        range::kQuality.min, range::kQuality.max, 10, 5);
   w_.SpinEditQuality->setValue(100);
 
   const QRect list(100, 0, kWidth - 100, kRow);
-  w_.LabelPos =
-      MakeLabel(p, "LabelPos", QRect(0, 130, 98, 16), QStringLiteral("在纸张中的位置:"));
+  w_.LabelPos = MakeLabel(p, "LabelPos", QRect(0, 130, 98, 16), QStringLiteral("在纸张中的位置:"));
   w_.ComboBoxPos = Make<QComboBox>(p, "ComboBoxPos", list.translated(0, 126));
   w_.LabelMerge = MakeLabel(p, "LabelMerge", QRect(0, 158, 98, 16), QStringLiteral("拼图:"));
   w_.ComboBoxMerge = Make<QComboBox>(p, "ComboBoxMerge", list.translated(0, 154));
-  w_.Labelcompress =
-      MakeLabel(p, "Labelcompress", QRect(0, 186, 98, 16), QStringLiteral("压缩:"));
+  w_.Labelcompress = MakeLabel(p, "Labelcompress", QRect(0, 186, 98, 16), QStringLiteral("压缩:"));
   w_.ComboBoxCop = Make<QComboBox>(p, "ComboBoxCop", list.translated(0, 182));
   for (QComboBox* box : {w_.ComboBoxPos, w_.ComboBoxMerge, w_.ComboBoxCop}) {
     box->view()->setMinimumWidth(170);
