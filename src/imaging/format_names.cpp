@@ -62,7 +62,8 @@ std::vector<std::string> PictureMimeTypes() {
   std::vector<std::string> types;
   for (const PictureFormat& format : kFormats) {
     for (std::string& type : Words(format.mime_types)) {
-      if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));
+      if (std::find(types.begin(), types.end(), type) == types.end())
+        types.push_back(std::move(type));
     }
   }
   return types;
