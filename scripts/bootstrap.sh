@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   qpdf poppler-utils mupdf-tools libtiff-tools libheif-examples libjxl-tools
   fonts-wqy-microhei xvfb xauth
-  desktop-file-utils appstream lintian librsvg2-bin
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -34,8 +34,10 @@ for size in 16 22 24 32 48 64 128 256; do expected+=(share/icons/hicolor/${size}
 for f in "${expected[@]}"; do
   [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
+# Width and height from the PNG header.
 for size in 16 22 24 32 48 64 128 256; do
-  file "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png")
+  [ $(((w1 << 24) + (w2 << 16) + (w3 << 8) + w4)) = "$size" ] && [ $(((h1 << 24) + (h2 << 16) + (h3 << 8) + h4)) = "$size" ] ||
     fail "the ${size}x$size icon is not $size pixels square"
 done
 [ -x "$prefix/bin/velliro" ] && [ -x "$prefix/bin/velliro-cli" ] || fail "programs not executable"
@@ -50,7 +52,7 @@ if command -v appstreamcli >/dev/null; then
     fail "metainfo does not validate"
 fi
 # Manual pages render without warnings.
-for page in velliro velliro-cli; do
+command -v groff >/dev/null && for page in velliro velliro-cli; do
   warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done

@@ -26,10 +26,11 @@ int main(int argc, char** argv) {
     const QString appPath = velliro::AppEnvironment::ForRunningProgram().appPath;
     const std::filesystem::path languages =
         velliro::FindLanguagesFolder(std::filesystem::path(appPath.toStdU16String()));
-    fputs("Usage: velliro [PICTURE|FOLDER]...\n"
-          "Opens the window with the pictures given, and those of each folder, in its list.\n"
-          "When Velliro already runs, the pictures go to its window.\n\n",
-          stdout);
+    fputs(
+        "Usage: velliro [PICTURE|FOLDER]...\n"
+        "Opens the window with the pictures given, and those of each folder, in its list.\n"
+        "When Velliro already runs, the pictures go to its window.\n\n",
+        stdout);
     fprintf(stdout, "Languages: %s\nManual: %s\n", languages.string().c_str(),
             qPrintable(velliro::HelpPageFor(appPath, QStringLiteral("English"))));
     return 0;

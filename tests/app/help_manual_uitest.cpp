@@ -38,7 +38,8 @@ QStringList WindowTexts(const QString& languageFile) {
     QString text = line.mid(equals + 1).trimmed();
     text.remove(QLatin1Char('"'));
     text = text.trimmed();
-    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A))) text = text.left(text.size() - 1).trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+      text = text.left(text.size() - 1).trimmed();
     texts << text;
   }
   return texts;
@@ -59,20 +60,26 @@ class HelpManualTest : public QObject {
     QVERIFY(QDir().mkpath(bin));
     QCOMPARE(HelpManualFile(bin, QStringLiteral("German")), QString());
     QCOMPARE(HelpPageFor(bin, QStringLiteral("German")), HelpAddress(QStringLiteral("German")));
-    QCOMPARE(HelpPageFor(bin, QStringLiteral("Chinese")), QStringLiteral("https://velliro.app/help/zh/"));
+    QCOMPARE(HelpPageFor(bin, QStringLiteral("Chinese")),
+             QStringLiteral("https://velliro.app/help/zh/"));
 
     const QString installed = prefix.filePath(QStringLiteral("share/velliro/help/"));
     Touch(installed + QStringLiteral("en/index.html"));
     Touch(installed + QStringLiteral("de/index.html"));
-    QCOMPARE(HelpPageFor(bin, QStringLiteral("German")), installed + QStringLiteral("de/index.html"));
-    QCOMPARE(HelpPageFor(bin, QStringLiteral("english")), installed + QStringLiteral("en/index.html"));
+    QCOMPARE(HelpPageFor(bin, QStringLiteral("German")),
+             installed + QStringLiteral("de/index.html"));
+    QCOMPARE(HelpPageFor(bin, QStringLiteral("english")),
+             installed + QStringLiteral("en/index.html"));
     // No Chinese manual, and a language added by the user: the English one.
-    QCOMPARE(HelpPageFor(bin, QStringLiteral("Chinese")), installed + QStringLiteral("en/index.html"));
-    QCOMPARE(HelpPageFor(bin, QStringLiteral("Klingon")), installed + QStringLiteral("en/index.html"));
+    QCOMPARE(HelpPageFor(bin, QStringLiteral("Chinese")),
+             installed + QStringLiteral("en/index.html"));
+    QCOMPARE(HelpPageFor(bin, QStringLiteral("Klingon")),
+             installed + QStringLiteral("en/index.html"));
 
     // A manual beside the program (the build tree, a portable copy) comes first.
     Touch(bin + QStringLiteral("help/de/index.html"));
-    QCOMPARE(HelpPageFor(bin, QStringLiteral("German")), bin + QStringLiteral("help/de/index.html"));
+    QCOMPARE(HelpPageFor(bin, QStringLiteral("German")),
+             bin + QStringLiteral("help/de/index.html"));
   }
 
   void HelpButtonOpensTheManualOfTheWindowsLanguage() {
@@ -80,9 +87,13 @@ class HelpManualTest : public QObject {
     QDir source(kSource);
     // The program's folder with the shipped languages and manuals beside it.
     for (const QString& code : {QStringLiteral("en"), QStringLiteral("de")}) {
-      const QString target = QDir(f.folder.path()).filePath(QStringLiteral("help/") + code + QStringLiteral("/index.html"));
+      const QString target =
+          QDir(f.folder.path())
+              .filePath(QStringLiteral("help/") + code + QStringLiteral("/index.html"));
       QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
-      QVERIFY(QFile::copy(source.filePath(QStringLiteral("resources/help/") + code + QStringLiteral("/index.html")), target));
+      QVERIFY(QFile::copy(
+          source.filePath(QStringLiteral("resources/help/") + code + QStringLiteral("/index.html")),
+          target));
     }
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Opened");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Opened");
@@ -115,15 +126,17 @@ class HelpManualTest : public QObject {
       QVERIFY(f.open(QIODevice::ReadOnly));
       const QString html = QString::fromUtf8(f.readAll());
       QString text = QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
-      const QStringList controls =
-          WindowTexts(source.filePath(QStringLiteral("resources/Languages/") + language + QStringLiteral(".isl")));
+      const QStringList controls = WindowTexts(source.filePath(
+          QStringLiteral("resources/Languages/") + language + QStringLiteral(".isl")));
       QVERIFY(controls.size() >= 35);
       for (const QString& control : controls) {
         QVERIFY2(text.contains(control, Qt::CaseInsensitive),
                  qPrintable(language + QStringLiteral(": ") + control));
       }
-      for (const char* anchor : {"id=\"settings\"", "id=\"keys\"", "id=\"cli\"", "--list-formats", "-o -", "+<kbd>V</kbd>", "id=\"formats\""}) {
-        QVERIFY2(html.contains(QLatin1String(anchor)), qPrintable(language + QStringLiteral(": ") + anchor));
+      for (const char* anchor : {"id=\"settings\"", "id=\"keys\"", "id=\"cli\"", "--list-formats",
+                                 "-o -", "+<kbd>V</kbd>", "id=\"formats\""}) {
+        QVERIFY2(html.contains(QLatin1String(anchor)),
+                 qPrintable(language + QStringLiteral(": ") + anchor));
       }
     }
   }

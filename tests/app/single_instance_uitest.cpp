@@ -79,15 +79,19 @@ class SingleInstanceTest : public QObject {
 
   void RuntimeFolderChoice() {
     QTemporaryDir xdg, temp, cache;
-    QVERIFY(QFile::setPermissions(xdg.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(xdg.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(ChooseRuntimeFolder(xdg.path(), temp.path(), cache.path(), Me()), xdg.path());
 
     // Not usable as the runtime folder: relative, missing, open to others, someone else's.
     const QString own = temp.filePath(QStringLiteral("velliro-%1").arg(Me()));
     QCOMPARE(ChooseRuntimeFolder(QStringLiteral("run/user"), temp.path(), cache.path(), Me()), own);
-    QCOMPARE(ChooseRuntimeFolder(xdg.filePath(QStringLiteral("gone")), temp.path(), cache.path(), Me()), own);
-    QVERIFY(QFile::setPermissions(xdg.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                  QFile::ReadOther | QFile::ExeOther));
+    QCOMPARE(
+        ChooseRuntimeFolder(xdg.filePath(QStringLiteral("gone")), temp.path(), cache.path(), Me()),
+        own);
+    QVERIFY(QFile::setPermissions(xdg.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
     QCOMPARE(ChooseRuntimeFolder(xdg.path(), temp.path(), cache.path(), Me()), own);
     QCOMPARE(ModeOf(own), 0700);
 

@@ -23,7 +23,8 @@ TEST(CliStdout, TheWholeDocumentOrNothing) {
   TempFolder dir;
   test::WritePicture(dir / "a.jpg", 64, 48);
   test::WritePagedTiff(dir / "b.tif", 2, 40, 30);
-  const test::ProgramRun run = RunCli({(dir / "a.jpg").string(), (dir / "b.tif").string(), "-o", "-"});
+  const test::ProgramRun run =
+      RunCli({(dir / "a.jpg").string(), (dir / "b.tif").string(), "-o", "-"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   ASSERT_EQ(run.out.rfind("%PDF-1.4", 0), 0u);
   EXPECT_NE(run.out.find("%%EOF"), std::string::npos);
@@ -69,7 +70,8 @@ std::set<std::string> HelpOptions() {
 // Option names of the manual page: the bold names of the items of its OPTIONS section.
 std::set<std::string> ManualOptions() {
   // The source tree is two levels above the test data folder.
-  std::ifstream page(fs::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "packaging" / "velliro-cli.1");
+  std::ifstream page(fs::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "packaging" /
+                     "velliro-cli.1");
   EXPECT_TRUE(page.good());
   std::set<std::string> names;
   bool in_options = false, item = false;
@@ -95,7 +97,8 @@ std::set<std::string> CompletionOptions() {
   std::ifstream script(fs::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "packaging" /
                        "velliro-cli.bash-completion");
   EXPECT_TRUE(script.good());
-  const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+  const std::string text((std::istreambuf_iterator<char>(script)),
+                         std::istreambuf_iterator<char>());
   const std::size_t start = text.find("compgen -W \"-o ");
   const std::size_t end = text.find('"', start + 12);
   std::set<std::string> names;

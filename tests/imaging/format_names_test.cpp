@@ -36,8 +36,8 @@ TEST(PictureFormats, NameEveryExtensionOfTheTableOnce) {
 // The menu entry offers the program for exactly the MIME types of the table.
 TEST(PictureFormats, DesktopEntryListsTheirMimeTypes) {
   // The source tree is two levels above the test data folder.
-  std::ifstream entry(std::filesystem::path(VELLIRO_TEST_DATA).parent_path().parent_path() / "packaging" /
-                      "app.velliro.Velliro.desktop");
+  std::ifstream entry(std::filesystem::path(VELLIRO_TEST_DATA).parent_path().parent_path() /
+                      "packaging" / "app.velliro.Velliro.desktop");
   ASSERT_TRUE(entry.good());
   std::string line, listed;
   while (std::getline(entry, line)) {

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +10,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 
 namespace velliro {
 namespace {
@@ -139,14 +138,17 @@ void SingleInstanceGuard::ReadRequest(QLocalSocket* socket) {
   socket->write("OK");
   socket->flush();
   // Adding runs its own event loop; let it start after this handler has returned.
-  QMetaObject::invokeMethod(this, [this, paths] { emit Requested(paths); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, paths] { emit Requested(paths); }, Qt::QueuedConnection);
 }
 
 bool SingleInstanceGuard::HandOver(const QString& lockFile, const QStringList& paths,
                                    int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
-  const auto left = [&] { return static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed())); };
+  const auto left = [&] {
+    return static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed()));
+  };
   QLocalSocket socket;
   // The first copy may hold the lock but not listen yet: it is still starting.
   for (;;) {

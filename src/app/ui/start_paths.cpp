@@ -40,7 +40,8 @@ QStringList ExpandFolders(const QStringList& paths) {
       continue;
     }
     const QByteArray utf8 = path.toUtf8();
-    for (const auto& name : ScanFolder(PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
+    for (const auto& name : ScanFolder(
+             PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
       const std::string text = Utf8FromPath(name);
       files << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
