@@ -61,12 +61,15 @@ std::vector<std::uint8_t> Unpredict(const std::vector<std::uint8_t>& data, std::
   return out;
 }
 
+// rows_hint 0: the true row count. A huge hint takes the streaming path meant for pictures
+// too large to gather.
 std::vector<std::uint8_t> EncodeRows(const std::vector<std::uint8_t>& pixels,
-                                     std::size_t row_bytes, int bpp) {
+                                     std::size_t row_bytes, int bpp, std::size_t rows_hint = 0) {
   std::vector<std::uint8_t> coded;
   FlateEncoderStatePtr state;
+  const std::size_t rows = rows_hint ? rows_hint : pixels.size() / row_bytes;
   for (std::size_t at = 0; at < pixels.size(); at += row_bytes) {
-    FlateEncodeRow(pixels.data() + at, row_bytes, bpp, pixels.size() / row_bytes, coded, state);
+    FlateEncodeRow(pixels.data() + at, row_bytes, bpp, rows, coded, state);
   }
   FlateEncodeRow(nullptr, 0, bpp, 0, coded, state);
   EXPECT_EQ(state, nullptr);
@@ -88,9 +91,10 @@ TEST(FlateEncode, RoundTripsThroughInflateAndThePredictors) {
       // Smooth ramps with some noise, so every filter gets its turn.
       pixels[i] = static_cast<std::uint8_t>(i * 3 / (c.bpp + 1) + (c.noisy ? random() % 9 : 0));
     }
-    EXPECT_EQ(Unpredict(Inflate(EncodeRows(pixels, c.row_bytes, c.bpp)), c.row_bytes, c.bpp),
-              pixels)
-        << c.row_bytes << " x " << c.rows;
+    const std::vector<std::uint8_t> whole = EncodeRows(pixels, c.row_bytes, c.bpp);
+    EXPECT_EQ(Unpredict(Inflate(whole), c.row_bytes, c.bpp), pixels) << c.row_bytes << " x " << c.rows;
+    const std::vector<std::uint8_t> streamed = EncodeRows(pixels, c.row_bytes, c.bpp, 1u << 30);
+    EXPECT_EQ(Unpredict(Inflate(streamed), c.row_bytes, c.bpp), pixels) << "streamed " << c.row_bytes;
   }
 }
 
