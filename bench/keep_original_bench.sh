@@ -9,6 +9,9 @@
 #           apache2-data, downloaded with apt-get download and unpacked into the work folder)
 #
 # Usage: keep_original_bench.sh BUILD_DIR [SCREENSHOT_DIR]   (RUNS=5 hyperfine runs each)
+# Needs hyperfine, img2pdf, tiff2pdf (libtiff-tools), libvips-tools and, for the encoder
+# figures, flate_bench in BUILD_DIR (VELLIRO_BUILD_BENCH=ON). SCREENSHOT_DIR defaults to the
+# window tests' screenshots in BUILD_DIR/screenshots.
 set -euo pipefail
 export LC_ALL=C
 
@@ -92,4 +95,11 @@ import re, sys
 data = open(sys.argv[1], "rb").read()
 print(sum(int(n) for n in re.findall(rb"/Subtype /Image\n/Length (\d+)", data)))' "$WORK/$f.pdf")"
 done
+# The encoders alone, pictures read before timing (needs a build with VELLIRO_BUILD_BENCH=ON).
+if [ -x "$BUILD/bench/flate_bench" ]; then
+  mkdir -p "$WORK/screenshots"
+  cp "${SHOT_FILES[@]}" "$WORK/screenshots/"
+  VELLIRO_FLATE_DIRS="$WORK/screenshots:$WORK/icons" "$BUILD/bench/flate_bench" \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 | grep -E "Benchmark|median"
+fi
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

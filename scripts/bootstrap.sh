@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg62-turbo-dev libtiff-dev zlib1g-dev libvips-dev libvips-tools libraw-dev
+  libjpeg62-turbo-dev libtiff-dev zlib1g-dev libdeflate-dev libvips-dev libvips-tools libraw-dev
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   qpdf poppler-utils mupdf-tools libtiff-tools libheif-examples libjxl-tools
   fonts-wqy-microhei xvfb xauth

@@ -101,7 +101,8 @@ HeifFacts ReadHeifFacts(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   if (!ReadPrefix(file, bytes, 4u << 20)) return facts;
   const std::uint8_t* data = bytes.data();
-  const Box* meta = Find(Children(data, 0, bytes.size()), "meta");
+  const std::vector<Box> top = Children(data, 0, bytes.size());
+  const Box* meta = Find(top, "meta");
   if (!meta || meta->body + 4 > meta->end) return facts;
   const std::vector<Box> items = Children(data, meta->body + 4, meta->end);
 

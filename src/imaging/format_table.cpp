@@ -9,6 +9,7 @@
 
 #include "imaging/picture_reader.h"
 #include "imaging/raw_frame_reader.h"
+#include "imaging/tiff_bilevel_reader.h"
 #include "imaging/vips_frame_reader.h"
 
 namespace velliro {
@@ -88,6 +89,9 @@ int FrameCount(const std::filesystem::path& file) {
         // Not a raw LibRaw knows: judged by its content below.
       }
     }
+    // Bilevel TIFF scans are counted by libtiff, which reads them too: no need to start
+    // libvips for them.
+    if (const auto scan = ReadBilevelTiffHeader(file, 0)) return std::max(scan->frame_count, 0);
     const TFrameHeader header = ReadFrameHeaderWithVips(file, 0);
     if (!CountsFrames(header.format)) return 1;
     return std::max(header.frame_count, 0);

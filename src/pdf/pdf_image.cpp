@@ -30,9 +30,10 @@ FlateRows EncodeFlateRows(int height, std::size_t row_bytes, int colours, int bi
   FlateEncoderStatePtr state;
   const int bytes_per_pixel = std::max(1, colours * bits / 8);
   for (int y = 0; y < height; ++y) {
-    FlateEncodeRow(row_at(y), row_bytes, bytes_per_pixel, result.coded, state);
+    FlateEncodeRow(row_at(y), row_bytes, bytes_per_pixel, static_cast<std::size_t>(height),
+                   result.coded, state);
   }
-  FlateEncodeRow(nullptr, 0, bytes_per_pixel, result.coded, state);
+  FlateEncodeRow(nullptr, 0, bytes_per_pixel, 0, result.coded, state);
   auto parameters = std::make_unique<TPDFDictionaryObject>();
   parameters->Add("Predictor", MakeInteger(15));
   parameters->Add("Colors", MakeInteger(colours));

@@ -312,7 +312,7 @@ class ImageAddingTest : public QObject {
 
   void DialogFilterTakesThePictureExtensionsOnly() {
     const QStringList patterns = PictureFilePatterns();
-    QCOMPARE(patterns.size(), 93);
+    QCOMPARE(patterns.size(), 95);
     for (const QString& pattern : patterns) {
       QVERIFY2(IsPictureFile(("x" + pattern.mid(1)).toStdString()), qPrintable(pattern));
     }

@@ -41,7 +41,8 @@ class ListInWindowTest : public QObject {
     QCOMPARE(view->Model().Count(), 4);
     QCOMPARE(QString::fromStdString(view->Model().BottomText(0)), QString("A.png0000"));
     QCOMPARE(f.Get<QLabel>("LabelInfo")->text(),
-             QStringLiteral("列表中共有 4 个图片， 点击“开始转换”按钮将列表中的图片制作成PDF文件。"));
+             QStringLiteral("列表中共有 4 个图片， 点击“开始转换”按钮将列表中的图片制作成PDF文件。"
+                            " PDF 将有 4 页。"));
     QCOMPARE(w.CurPath(), pictures.path() + "/");
     QVERIFY(!f.Widget("PanelState")->isVisible());
     QVERIFY(f.Widget("BtnOpenFiles")->isEnabled());

@@ -31,9 +31,11 @@ void PredictRow(const std::uint8_t* row, const std::uint8_t* previous, std::size
                 int bytes_per_pixel, std::uint8_t* out);
 
 // Codes one image row by row. state is null before the first call, which creates it for
-// rows of row_bytes bytes; every call carries one row. row == nullptr is the end call,
-// which finishes the zlib stream and frees the state. Output goes to the end of `output`.
+// `rows` rows of row_bytes bytes (the count sizes zlib's window and tables to the image);
+// every call carries one row. row == nullptr is the end call, which finishes the zlib
+// stream and frees the state. Output goes to the end of `output`.
 void FlateEncodeRow(const std::uint8_t* row, std::size_t row_bytes, int bytes_per_pixel,
-                    std::vector<std::uint8_t>& output, FlateEncoderStatePtr& state);
+                    std::size_t rows, std::vector<std::uint8_t>& output,
+                    FlateEncoderStatePtr& state);
 
 }  // namespace velliro

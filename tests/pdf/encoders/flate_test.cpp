@@ -61,14 +61,17 @@ std::vector<std::uint8_t> Unpredict(const std::vector<std::uint8_t>& data, std::
   return out;
 }
 
+// rows_hint 0: the true row count. A huge hint takes the streaming path meant for pictures
+// too large to gather.
 std::vector<std::uint8_t> EncodeRows(const std::vector<std::uint8_t>& pixels,
-                                     std::size_t row_bytes, int bpp) {
+                                     std::size_t row_bytes, int bpp, std::size_t rows_hint = 0) {
   std::vector<std::uint8_t> coded;
   FlateEncoderStatePtr state;
+  const std::size_t rows = rows_hint ? rows_hint : pixels.size() / row_bytes;
   for (std::size_t at = 0; at < pixels.size(); at += row_bytes) {
-    FlateEncodeRow(pixels.data() + at, row_bytes, bpp, coded, state);
+    FlateEncodeRow(pixels.data() + at, row_bytes, bpp, rows, coded, state);
   }
-  FlateEncodeRow(nullptr, 0, bpp, coded, state);
+  FlateEncodeRow(nullptr, 0, bpp, 0, coded, state);
   EXPECT_EQ(state, nullptr);
   return coded;
 }
@@ -88,9 +91,10 @@ TEST(FlateEncode, RoundTripsThroughInflateAndThePredictors) {
       // Smooth ramps with some noise, so every filter gets its turn.
       pixels[i] = static_cast<std::uint8_t>(i * 3 / (c.bpp + 1) + (c.noisy ? random() % 9 : 0));
     }
-    EXPECT_EQ(Unpredict(Inflate(EncodeRows(pixels, c.row_bytes, c.bpp)), c.row_bytes, c.bpp),
-              pixels)
-        << c.row_bytes << " x " << c.rows;
+    const std::vector<std::uint8_t> whole = EncodeRows(pixels, c.row_bytes, c.bpp);
+    EXPECT_EQ(Unpredict(Inflate(whole), c.row_bytes, c.bpp), pixels) << c.row_bytes << " x " << c.rows;
+    const std::vector<std::uint8_t> streamed = EncodeRows(pixels, c.row_bytes, c.bpp, 1u << 30);
+    EXPECT_EQ(Unpredict(Inflate(streamed), c.row_bytes, c.bpp), pixels) << "streamed " << c.row_bytes;
   }
 }
 
@@ -113,6 +117,46 @@ TEST(FlateEncode, PicksTheFilterWithTheSmallestSignedSum) {
   for (std::size_t i = 0; i < n; ++i) down[i] = static_cast<std::uint8_t>(250 - i);
   PredictRow(down.data(), nullptr, n, 1, out.data());
   EXPECT_EQ(out[0], kPngFilterSub);
+}
+
+// The choice made sixteen bytes at a time is the one the plain rule makes, for every
+// pixel width and for rows with tails of every length.
+TEST(FlateEncode, ChoosesAsThePlainRuleDoes) {
+  std::mt19937 random(11);
+  const auto weight = [](int v) { v &= 0xFF; return v < 128 ? v : 256 - v; };
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::size_t n = 1 + random() % 120;
+    const std::size_t bpp = 1 + random() % 4;
+    std::vector<std::uint8_t> above(n), row(n), out(n + 1);
+    const int noise = 1 + static_cast<int>(random() % 200);
+    for (std::size_t i = 0; i < n; ++i) {
+      above[i] = static_cast<std::uint8_t>(i * (trial % 7) + random() % noise);
+      row[i] = static_cast<std::uint8_t>(above[i] + random() % noise);
+    }
+    long sums[5] = {0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+      const int x = row[i], a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
+      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      const int predicted[5] = {0, a, b, (a + b) / 2, paeth};
+      for (int t = 0; t < 5; ++t) sums[t] += weight(x - predicted[t]);
+    }
+    int best = 0;
+    for (int t = 1; t < 5; ++t) {
+      if (sums[t] < sums[best]) best = t;
+    }
+    PredictRow(row.data(), above.data(), n, static_cast<int>(bpp), out.data());
+    ASSERT_EQ(out[0], best) << "trial " << trial;
+    // Undo it with the row above as the reference.
+    std::vector<std::uint8_t> back(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const int a = i >= bpp ? back[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
+      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      const int predicted[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+      back[i] = static_cast<std::uint8_t>(out[i + 1] + predicted[best]);
+    }
+    ASSERT_EQ(back, row) << "trial " << trial;
+  }
 }
 
 }  // namespace
