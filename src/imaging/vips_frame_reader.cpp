@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -395,16 +396,33 @@ VImage ReduceExactly(VImage image, TargetSize target) {
   return image;
 }
 
-// Pulls the finished pipeline into a bitmap in strips, top to bottom, so the picture is
-// never held twice and sequential loaders are read in order.
+struct AssemblyJob {
+  TBitmapAssembler* assembler = nullptr;
+  std::exception_ptr failure;
+};
+
+// libvips hands the rows over in order, top first, whatever thread computed them.
+int TakeRows(VipsRegion* region, VipsRect* area, void* job_pointer) {
+  auto* job = static_cast<AssemblyJob*>(job_pointer);
+  try {
+    job->assembler->AddRows(VIPS_REGION_ADDR(region, area->left, area->top),
+                            VIPS_REGION_LSKIP(region), area->height);
+    return 0;
+  } catch (...) {
+    job->failure = std::current_exception();
+    return -1;
+  }
+}
+
+// Runs the finished pipeline on libvips' worker threads and takes its rows into the
+// bitmap in order as they come, so the picture is never held twice and sequential
+// loaders are read top to bottom.
 TPictureBitmap Assemble(const VImage& image, bool lossy) {
   TBitmapAssembler assembler({image.width(), image.height(), image.bands(), lossy});
-  vips::VRegion region = image.region();
-  constexpr int kStripRows = 16;
-  for (int top = 0; top < image.height(); top += kStripRows) {
-    const int rows = std::min(kStripRows, image.height() - top);
-    region.prepare(0, top, image.width(), rows);
-    assembler.AddRows(region.addr(0, top), region.stride(), rows);
+  AssemblyJob job{&assembler, nullptr};
+  if (vips_sink_disc(image.get_image(), TakeRows, &job) != 0) {
+    if (job.failure) std::rethrow_exception(job.failure);
+    throw VError();
   }
   return assembler.Finish();
 }
