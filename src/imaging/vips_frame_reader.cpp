@@ -259,10 +259,13 @@ VImage ToEightBitRgbOrGrey(VImage image) {
   const bool colour = image.bands() >= 3;
   if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
     try {
+      // Black point compensation for grey keeps a scan's black and white pure, so it
+      // is still stored as one bit per pixel whatever its profile's black point.
       image = image.icc_transform("srgb", VImage::option()
                                               ->set("embedded", true)
                                               ->set("depth", 8)
-                                              ->set("intent", VIPS_INTENT_RELATIVE));
+                                              ->set("intent", VIPS_INTENT_RELATIVE)
+                                              ->set("black_point_compensation", !colour));
       // A grey profile gives neutral sRGB; the picture stays one band.
       if (!colour) image = image.colourspace(VIPS_INTERPRETATION_B_W);
     } catch (const VError&) {
