@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -54,15 +55,59 @@ bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-// libvips keeps one error buffer for the whole process and only ever appends to it, so
-// without this a message left by an earlier picture would be reported for the next one.
-void ForgetEarlierErrors() { vips_error_clear(); }
+// libvips 8.14 keeps one error buffer for the whole process, shared by all threads, and
+// only ever appends to it: a message left by one picture would be reported for the next,
+// and pictures read side by side mix their messages. So reads run side by side, and a
+// read that failed is repeated alone, with the buffer emptied first, for its own reason.
+class ReadGate {
+ public:
+  void EnterShared() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !alone_ && waiting_alone_ == 0; });
+    ++shared_;
+  }
+  void LeaveShared() {
+    std::lock_guard lock(mutex_);
+    if (--shared_ == 0) changed_.notify_all();
+  }
+  void EnterAlone() {
+    std::unique_lock lock(mutex_);
+    ++waiting_alone_;
+    changed_.wait(lock, [this] { return !alone_ && shared_ == 0; });
+    --waiting_alone_;
+    alone_ = true;
+  }
+  void LeaveAlone() {
+    std::lock_guard lock(mutex_);
+    alone_ = false;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int shared_ = 0;
+  int waiting_alone_ = 0;
+  bool alone_ = false;
+};
+
+ReadGate& Gate() {
+  static ReadGate gate;
+  return gate;
+}
+
+thread_local bool t_reading_alone = false;
+
+// Empties the error buffer, but only where no other read can be using it.
+void ForgetEarlierErrors() {
+  if (t_reading_alone) vips_error_clear();
+}
 
 // The reason a read failed, from this read's own messages, in plain words; libvips'
 // own wording follows where it says more.
 std::string PlainReason(const VError& error) {
   const std::string text = FirstLine(error.what());
-  vips_error_clear();
+  ForgetEarlierErrors();
   if (text.empty()) return "the picture library gave no reason";
   if (Contains(text, "not in a known format") || Contains(text, "not a known file format")) {
     return "it is not a picture in a format this program can read";
@@ -271,7 +316,7 @@ VImage ToEightBitRgbOrGrey(VImage image) {
     } catch (const VError&) {
       // A broken or mismatched profile is ignored; the plain conversion below still
       // gives sRGB.
-      vips_error_clear();
+      ForgetEarlierErrors();
     }
   }
   const VipsInterpretation kind = image.interpretation();
@@ -455,43 +500,72 @@ VImage LoadReduced(const std::filesystem::path& file, int frame, const OpenedFra
   return ReduceExactly(ToEightBitRgbOrGrey(loaded), target);
 }
 
-}  // namespace
-
-TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
-  EnsureVipsStarted();
-  ForgetEarlierErrors();
+// Runs read() side by side with other reads; when libvips fails, runs it once more alone
+// and reports the reason of that run, which is this picture's own.
+template <typename Read>
+auto WithOwnErrors(const std::filesystem::path& file, const Read& read) -> decltype(read()) {
+  {
+    Gate().EnterShared();
+    struct Leave {
+      ~Leave() { Gate().LeaveShared(); }
+    } leave;
+    try {
+      return read();
+    } catch (const VError&) {
+      // Told again below, alone.
+    }
+  }
+  Gate().EnterAlone();
+  t_reading_alone = true;
+  struct Leave {
+    ~Leave() {
+      t_reading_alone = false;
+      Gate().LeaveAlone();
+    }
+  } leave;
+  vips_error_clear();
   try {
-    const OpenedFrame opened = Open(file, frame);
-    TFrameHeader header = HeaderOf(opened.image, opened.native);
-    CheckFrame(file, opened.native, header, frame);
-    return header;
+    return read();
   } catch (const VError& e) {
     throw ReadFailure(file, e);
   }
 }
 
+}  // namespace
+
+TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
+  EnsureVipsStarted();
+  return WithOwnErrors(file, [&] {
+    const OpenedFrame opened = Open(file, frame);
+    TFrameHeader header = HeaderOf(opened.image, opened.native);
+    CheckFrame(file, opened.native, header, frame);
+    return header;
+  });
+}
+
 TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
                                   int min_height) {
   EnsureVipsStarted();
-  ForgetEarlierErrors();
-  try {
+  return WithOwnErrors(file, [&]() -> TDecodedFrame {
+    int want_width = min_width;
+    int want_height = min_height;
     const OpenedFrame opened = Open(file, frame);
     const bool native = opened.native;
     TFrameHeader header = HeaderOf(opened.image, native);
     CheckFrame(file, native, header, frame);
     const bool jpeg = header.format == "jpeg";
-    if (header.orientation >= 5) std::swap(min_width, min_height);  // to stored orientation
+    if (header.orientation >= 5) std::swap(want_width, want_height);  // to stored orientation
     if (jpeg && ClaimsMoreThanItHolds(file, header)) {
       throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " +
                              std::to_string(header.width) + " x " + std::to_string(header.height) +
                              " pixels but holds far less data");
     }
-    const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;
+    const int shrink = jpeg ? JpegShrinkFactor(header, want_width, want_height) : 1;
     const long long pixels =
         static_cast<long long>(header.width / shrink) * (header.height / shrink);
     VImage image;
     if (pixels > kMaxDecodedPixels) {
-      image = LoadReduced(file, frame, opened, header, min_width, min_height);
+      image = LoadReduced(file, frame, opened, header, want_width, want_height);
     } else {
       VImage loaded = Load(file, native, [frame, shrink] {
         VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
@@ -499,8 +573,8 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
         return options;
       });
       if (!native) loaded = MendMagickCmyk(file, frame, loaded);
-      image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, min_width,
-                               min_height);
+      image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, want_width,
+                               want_height);
     }
     TDecodedFrame decoded;
     decoded.bitmap = Assemble(image, jpeg);
@@ -508,9 +582,7 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     decoded.full_width = header.width;
     decoded.full_height = header.height;
     return decoded;
-  } catch (const VError& e) {
-    throw ReadFailure(file, e);
-  }
+  });
 }
 
 }  // namespace velliro
