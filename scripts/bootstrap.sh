@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libtiff-dev libvips-dev libvips-tools libraw-dev libinih-dev
   qt6-base-dev qt6-svg-dev libgl-dev
-  qpdf poppler-utils mupdf-tools libtiff-tools
+  qpdf poppler-utils mupdf-tools libtiff-tools imagemagick
   fonts-wqy-microhei xvfb xauth
 )
 
