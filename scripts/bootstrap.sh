@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libtiff-dev zlib1g-dev libdeflate-dev libvips-dev libvips-tools libraw-dev
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-  qpdf poppler-utils mupdf-tools libtiff-tools libheif-examples libjxl-tools
+  qpdf poppler-utils mupdf-tools libtiff-tools libheif-examples libjxl-tools imagemagick
   fonts-wqy-microhei xvfb xauth
   desktop-file-utils appstream lintian
 )

@@ -12,9 +12,10 @@ struct TDecodedFrame {
   int full_height = 0;
 };
 
-// Pictures larger than this many pixels after shrink-on-load are refused, so a forged
-// header cannot make us allocate gigabytes. It still admits 100-megapixel cameras and
-// 600 dpi A3 scans.
+// Pictures larger than this many pixels after shrink-on-load are not decoded whole, so a
+// forged header cannot make us allocate gigabytes: they are reduced while they stream in
+// (kMaxStreamedPixels), or refused when their format cannot stream. It still admits
+// 100-megapixel cameras and 600 dpi A3 scans whole.
 inline constexpr long long kMaxDecodedPixels = 1LL << 27;
 
 // A picture over kMaxDecodedPixels is not refused when it can be read row by row: it is

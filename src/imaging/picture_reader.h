@@ -11,7 +11,8 @@ namespace velliro {
 struct TReadParams {
   int frame = 0;
   // When above 0 the reader may decode smaller (shrink-on-load), but never smaller than
-  // this in upright orientation unless the picture itself is smaller.
+  // this in upright orientation unless the picture itself is smaller or over the decode
+  // cap (see ReadPicture).
   int min_width = 0;
   int min_height = 0;
 };
@@ -28,8 +29,10 @@ class PictureReadError : public std::runtime_error {
 
 // Reads one frame, upright by its EXIF orientation: pf1g for a 1-bit source, else pf24RGB;
 // an alpha channel is kept as the bitmap's alpha. full_size (optional) receives the frame's
-// full upright size. Throws PictureReadError for a missing, unreadable, truncated or
-// absurdly large picture. Safe to call from several threads at once.
+// full upright size. A picture over the decode cap comes reduced to at most
+// kMaxStreamedPixels, so possibly smaller than min_width x min_height. Throws
+// PictureReadError for a missing, empty, unreadable or truncated picture, or one too
+// large to read in bounded memory. Safe to call from several threads at once.
 TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
                            TPictureSize* full_size = nullptr);
 

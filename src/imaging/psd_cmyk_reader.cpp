@@ -140,11 +140,24 @@ std::optional<TPsdCmykImage> ReadPsdCmykImage(const std::filesystem::path& file,
   const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_sample;
   const auto rows = static_cast<std::size_t>(height);
   std::vector<std::uint32_t> packed_sizes;
+  // The data must be there before the planes are allocated, so a forged header cannot
+  // make us reserve memory for pixels the file does not hold.
+  std::uint64_t data_bytes = static_cast<std::uint64_t>(row_bytes) * rows * 4;
   if (compression == 1) {
     // Row sizes of every plane come first; only the first four planes are read.
-    packed_sizes.resize(rows * static_cast<std::size_t>(channels));
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(channels);
+    if (count * (big ? 4 : 2) > input.Left()) input.Damaged();
+    packed_sizes.resize(static_cast<std::size_t>(count));
     for (auto& size : packed_sizes) size = static_cast<std::uint32_t>(input.Unsigned(big ? 4 : 2));
+    data_bytes = 0;
+    for (std::size_t i = 0; i < rows * 4; ++i) {
+      // PackBits turns at most 2 bytes into 128.
+      if (static_cast<std::uint64_t>(packed_sizes[i]) * 64 < row_bytes) input.Damaged();
+      data_bytes += packed_sizes[i];
+    }
   }
+  if (data_bytes > input.Left()) input.Damaged();
 
   image.samples.resize(row_bytes * rows * 4);
   std::vector<std::uint8_t> packed;

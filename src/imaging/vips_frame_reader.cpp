@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -59,15 +61,59 @@ bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-// libvips keeps one error buffer for the whole process and only ever appends to it, so
-// without this a message left by an earlier picture would be reported for the next one.
-void ForgetEarlierErrors() { vips_error_clear(); }
+// libvips 8.14 keeps one error buffer for the whole process, shared by all threads, and
+// only ever appends to it: a message left by one picture would be reported for the next,
+// and pictures read side by side mix their messages. So reads run side by side, and a
+// read that failed is repeated alone, with the buffer emptied first, for its own reason.
+class ReadGate {
+ public:
+  void EnterShared() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !alone_ && waiting_alone_ == 0; });
+    ++shared_;
+  }
+  void LeaveShared() {
+    std::lock_guard lock(mutex_);
+    if (--shared_ == 0) changed_.notify_all();
+  }
+  void EnterAlone() {
+    std::unique_lock lock(mutex_);
+    ++waiting_alone_;
+    changed_.wait(lock, [this] { return !alone_ && shared_ == 0; });
+    --waiting_alone_;
+    alone_ = true;
+  }
+  void LeaveAlone() {
+    std::lock_guard lock(mutex_);
+    alone_ = false;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int shared_ = 0;
+  int waiting_alone_ = 0;
+  bool alone_ = false;
+};
+
+ReadGate& Gate() {
+  static ReadGate gate;
+  return gate;
+}
+
+thread_local bool t_reading_alone = false;
+
+// Empties the error buffer, but only where no other read can be using it.
+void ForgetEarlierErrors() {
+  if (t_reading_alone) vips_error_clear();
+}
 
 // The reason a read failed, from this read's own messages, in plain words; libvips'
 // own wording follows where it says more.
 std::string PlainReason(const VError& error) {
   const std::string text = FirstLine(error.what());
-  vips_error_clear();
+  ForgetEarlierErrors();
   if (text.empty()) return "the picture library gave no reason";
   if (Contains(text, "not in a known format") || Contains(text, "not a known file format")) {
     return "it is not a picture in a format this program can read";
@@ -265,16 +311,19 @@ VImage ToEightBitRgbOrGrey(VImage image) {
   const bool colour = image.bands() >= 3;
   if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
     try {
+      // Black point compensation for grey keeps a scan's black and white pure, so it
+      // is still stored as one bit per pixel whatever its profile's black point.
       image = image.icc_transform("srgb", VImage::option()
                                               ->set("embedded", true)
                                               ->set("depth", 8)
-                                              ->set("intent", VIPS_INTENT_RELATIVE));
+                                              ->set("intent", VIPS_INTENT_RELATIVE)
+                                              ->set("black_point_compensation", !colour));
       // A grey profile gives neutral sRGB; the picture stays one band.
       if (!colour) image = image.colourspace(VIPS_INTERPRETATION_B_W);
     } catch (const VError&) {
       // A broken or mismatched profile is ignored; the plain conversion below still
       // gives sRGB.
-      vips_error_clear();
+      ForgetEarlierErrors();
     }
   }
   const VipsInterpretation kind = image.interpretation();
@@ -402,17 +451,35 @@ VImage ReduceExactly(VImage image, TargetSize target) {
   return image;
 }
 
-// Pulls the finished pipeline into a bitmap in strips, top to bottom, so the picture is
-// never held twice and sequential loaders are read in order.
+struct AssemblyJob {
+  const std::filesystem::path* file = nullptr;
+  TBitmapAssembler* assembler = nullptr;
+  std::exception_ptr failure;
+};
+
+// libvips hands the rows over in order, top first, whatever thread computed them.
+int TakeRows(VipsRegion* region, VipsRect* area, void* job_pointer) {
+  auto* job = static_cast<AssemblyJob*>(job_pointer);
+  try {
+    CheckPictureTime(*job->file);
+    job->assembler->AddRows(VIPS_REGION_ADDR(region, area->left, area->top),
+                            VIPS_REGION_LSKIP(region), area->height);
+    return 0;
+  } catch (...) {
+    job->failure = std::current_exception();
+    return -1;
+  }
+}
+
+// Runs the finished pipeline on libvips' worker threads and takes its rows into the
+// bitmap in order as they come, so the picture is never held twice and sequential
+// loaders are read top to bottom.
 TPictureBitmap Assemble(const std::filesystem::path& file, const VImage& image, bool lossy) {
   TBitmapAssembler assembler({image.width(), image.height(), image.bands(), lossy});
-  vips::VRegion region = image.region();
-  constexpr int kStripRows = 16;
-  for (int top = 0; top < image.height(); top += kStripRows) {
-    CheckPictureTime(file);
-    const int rows = std::min(kStripRows, image.height() - top);
-    region.prepare(0, top, image.width(), rows);
-    assembler.AddRows(region.addr(0, top), region.stride(), rows);
+  AssemblyJob job{&file, &assembler, nullptr};
+  if (vips_sink_disc(image.get_image(), TakeRows, &job) != 0) {
+    if (job.failure) std::rethrow_exception(job.failure);
+    throw VError();
   }
   return assembler.Finish();
 }
@@ -442,27 +509,56 @@ VImage LoadReduced(const std::filesystem::path& file, int frame, const OpenedFra
   return ReduceExactly(ToEightBitRgbOrGrey(loaded), target);
 }
 
-}  // namespace
-
-TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
-  EnsureVipsStarted();
-  ForgetEarlierErrors();
+// Runs read() side by side with other reads; when libvips fails, runs it once more alone
+// and reports the reason of that run, which is this picture's own.
+template <typename Read>
+auto WithOwnErrors(const std::filesystem::path& file, const Read& read) -> decltype(read()) {
+  {
+    Gate().EnterShared();
+    struct Leave {
+      ~Leave() { Gate().LeaveShared(); }
+    } leave;
+    try {
+      return read();
+    } catch (const VError&) {
+      // Told again below, alone.
+    }
+  }
+  Gate().EnterAlone();
+  t_reading_alone = true;
+  struct Leave {
+    ~Leave() {
+      t_reading_alone = false;
+      Gate().LeaveAlone();
+    }
+  } leave;
+  vips_error_clear();
   try {
-    const OpenedFrame opened = Open(file, frame);
-    TFrameHeader header = HeaderOf(opened.image, opened.native);
-    RefuseDrawingMagickFormat(file, header.format);
-    CheckFrame(file, opened.native, header, frame);
-    return header;
+    return read();
   } catch (const VError& e) {
     throw ReadFailure(file, e);
   }
 }
 
+}  // namespace
+
+TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
+  EnsureVipsStarted();
+  return WithOwnErrors(file, [&] {
+    const OpenedFrame opened = Open(file, frame);
+    TFrameHeader header = HeaderOf(opened.image, opened.native);
+    RefuseDrawingMagickFormat(file, header.format);
+    CheckFrame(file, opened.native, header, frame);
+    return header;
+  });
+}
+
 TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
                                   int min_height) {
   EnsureVipsStarted();
-  ForgetEarlierErrors();
-  try {
+  return WithOwnErrors(file, [&]() -> TDecodedFrame {
+    int want_width = min_width;
+    int want_height = min_height;
     const OpenedFrame opened = Open(file, frame);
     const bool native = opened.native;
     TFrameHeader header = HeaderOf(opened.image, native);
@@ -470,16 +566,16 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     CheckFrame(file, native, header, frame);
     const bool jpeg = header.format == "jpeg";
     const bool webp = header.format == "webp";
-    if (header.orientation >= 5) std::swap(min_width, min_height);  // to stored orientation
+    if (header.orientation >= 5) std::swap(want_width, want_height);  // to stored orientation
     if (jpeg && ClaimsMoreThanItHolds(file, header)) {
       throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " +
                              std::to_string(header.width) + " x " + std::to_string(header.height) +
                              " pixels but holds far less data");
     }
-    const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;
+    const int shrink = jpeg ? JpegShrinkFactor(header, want_width, want_height) : 1;
     // WebP decodes at a reduced scale, so a lying header costs no more than the cell.
     const double webp_scale =
-        webp ? WebpScale(header.width, header.height, min_width, min_height) : 1.0;
+        webp ? WebpScale(header.width, header.height, want_width, want_height) : 1.0;
     const long long pixels =
         webp ? static_cast<long long>(header.width * webp_scale) *
                    static_cast<long long>(header.height * webp_scale)
@@ -487,7 +583,7 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
     VImage loaded;
     VImage image;
     if (pixels > kMaxDecodedPixels) {
-      image = LoadReduced(file, frame, opened, header, min_width, min_height);
+      image = LoadReduced(file, frame, opened, header, want_width, want_height);
       loaded = image;
     } else {
       loaded = Load(file, native, [frame, shrink, webp_scale] {
@@ -497,22 +593,24 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
         return options;
       });
       if (!native) loaded = MendMagickCmyk(file, frame, loaded);
-      image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, min_width,
-                               min_height);
+      image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, want_width,
+                               want_height);
     }
     // A decoder that overruns the picture's time is stopped from outside.
     const auto stop_loaded = KillWhenTimeIsUp(loaded);
     const auto stop_image = KillWhenTimeIsUp(image);
     TDecodedFrame decoded;
-    decoded.bitmap = Assemble(file, image, jpeg);
+    try {
+      decoded.bitmap = Assemble(file, image, jpeg);
+    } catch (const VError&) {
+      CheckPictureTime(file);
+      throw;
+    }
     decoded.orientation = header.orientation;
     decoded.full_width = header.width;
     decoded.full_height = header.height;
     return decoded;
-  } catch (const VError& e) {
-    CheckPictureTime(file);
-    throw ReadFailure(file, e);
-  }
+  });
 }
 
 }  // namespace velliro

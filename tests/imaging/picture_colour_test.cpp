@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -173,13 +174,8 @@ TEST(PictureColour, CmykPhotoshopFilesThroughImageMagick) {
   const VImage cmyk = source.icc_transform("cmyk", VImage::option()->set("input_profile", "srgb"));
   VImage bare = cmyk.copy();
   bare.remove(VIPS_META_ICC_NAME);
-  const VImage cmyk16 = cmyk.cast(VIPS_FORMAT_USHORT) * 257;
   cmyk.magicksave((dir / "profile.psd").c_str(), VImage::option()->set("format", "PSD"));
   bare.magicksave((dir / "bare.psd").c_str(), VImage::option()->set("format", "PSD"));
-  cmyk16.cast(VIPS_FORMAT_USHORT)
-      .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK))
-      .magicksave((dir / "deep.psd").c_str(),
-                  VImage::option()->set("format", "PSD")->set("bitdepth", 16));
   // Without a profile CMYK numbers mean the default press profile, as libvips' own TIFF
   // loader reads them; with one, the picture is the sRGB it was made from.
   bare.tiffsave((dir / "bare.tif").c_str());
@@ -189,12 +185,23 @@ TEST(PictureColour, CmykPhotoshopFilesThroughImageMagick) {
     const char* name;
     const std::vector<double>& want;
   };
-  for (const Case& c : {Case{"profile.psd", from_source}, Case{"deep.psd", from_source},
-                        Case{"bare.psd", from_tiff}}) {
+  std::vector<Case> cases = {{"profile.psd", from_source}, {"bare.psd", from_tiff}};
+  // 16 bits a sample, from ImageMagick's own command (libvips' saver writes only 8).
+  const std::string convert = fixtures::ImageMagickConvert();
+  if (!convert.empty()) {
+    const std::string command = convert + " '" + (dir / "bare.tif").string() + "' -depth 16 '" +
+                                (dir / "deep.psd").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    cases.push_back({"deep.psd", from_tiff});
+  }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<double> got = MeanRgb(ReadPicture(dir / c.name, {}));
     for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.want[i], 3.0) << "band " << i;
   }
+  const std::string psd = fixtures::ReadBytes(dir / "profile.psd");
+  fixtures::WriteBytes(dir / "cut.psd", psd.substr(0, psd.size() * 3 / 4));
+  EXPECT_THROW(ReadPicture(dir / "cut.psd", {}), PictureReadError);
 }
 
 // A 64-bit float RGB TIFF, which libvips' own TIFF loader refuses.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -118,6 +119,14 @@ std::string Chunk(const std::string& type, const std::string& data) {
 std::string PngHeaderOnly(unsigned width, unsigned height) {
   const std::string ihdr = BigEndian(width) + BigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IEND", "");
+}
+
+std::string ImageMagickConvert() {
+  for (const char* name : {"convert-im6.q16", "convert"}) {
+    const std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0) return name;
+  }
+  return {};
 }
 
 }  // namespace velliro::fixtures

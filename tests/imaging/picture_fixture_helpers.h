@@ -41,6 +41,8 @@ std::array<int, 3> Rgb(const TPictureBitmap& bitmap, int x, int y);
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& file);
+// ImageMagick's convert command, or empty when it is not installed.
+std::string ImageMagickConvert();
 // A PNG whose header alone claims width x height.
 std::string PngHeaderOnly(unsigned width, unsigned height);
 

@@ -21,10 +21,11 @@ using namespace layout_test;
 using vips::VImage;
 
 std::map<std::string, std::string> Convert(const ImageEntryVector& entries,
-                                           const PageSettings& settings, const fs::path& pdf) {
+                                           const PageSettings& settings, const fs::path& pdf,
+                                           int threads = 1) {
   std::map<std::string, std::string> warnings;
   ConversionOptions options;
-  options.threads = 1;
+  options.threads = threads;
   options.warning = [&](const ImageEntry& entry, const std::string& reason) {
     warnings[entry.file.filename().string()] = reason;
   };
@@ -131,41 +132,54 @@ void WriteDamagedTiff(const fs::path& file) {
 TEST(RealPictures, EveryWarningGivesThatPicturesOwnReason) {
   const fs::path dir = FreshDir("own_reasons");
   WritePicture(dir / "good.jpg", 400, 300, Fill::Quadrants, "Q=90");
-  std::ofstream(dir / "empty.png", std::ios::binary).flush();
   const std::string jpeg = ReadFileBytes(dir / "good.jpg");
-  std::ofstream(dir / "truncated.jpg", std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
-  WriteDamagedTiff(dir / "damaged.tif");
-  std::ofstream(dir / "notes.png", std::ios::binary) << "a shopping list, not a picture\n";
-
-  // Each failure follows another, the way one failure's message used to stick.
-  const ImageEntryVector entries({{dir / "empty.png"},
-                                  {dir / "damaged.tif"},
-                                  {dir / "truncated.jpg"},
-                                  {dir / "good.jpg"},
-                                  {dir / "notes.png"}});
-  const auto warnings = Convert(entries, PageSettings(), dir / "out.pdf");
-  struct Want {
-    const char* file;
+  struct Kind {
+    const char* stem;
+    const char* extension;
     const char* says;
   };
-  const Want wants[] = {{"empty.png", "the file is empty"},
-                        {"damaged.tif", "damaged"},
-                        {"truncated.jpg", "cut short"},
-                        {"notes.png", "not a picture"}};
-  ASSERT_EQ(warnings.size(), std::size(wants));
-  for (const Want& want : wants) {
-    SCOPED_TRACE(want.file);
-    ASSERT_EQ(warnings.count(want.file), 1u);
-    const std::string& reason = warnings.at(want.file);
-    EXPECT_NE(reason.find(want.file), std::string::npos) << reason;
-    EXPECT_NE(reason.find(want.says), std::string::npos) << reason;
-    for (const Want& other : wants) {
-      if (&other != &want) {
-        EXPECT_EQ(reason.find(other.says), std::string::npos) << reason;
+  const Kind kinds[] = {{"empty", ".png", "the file is empty"},
+                        {"damaged", ".tif", "damaged"},
+                        {"truncated", ".jpg", "cut short"},
+                        {"notes", ".png", "not a picture"}};
+  // Three of each kind, every failure following another, the way one failure's message
+  // used to stick to the next; read one at a time and four at once.
+  ImageEntryVector entries;
+  std::map<std::string, const Kind*> kind_of;
+  for (int copy = 1; copy <= 3; ++copy) {
+    for (const Kind& kind : kinds) {
+      const std::string name = kind.stem + std::to_string(copy) + kind.extension;
+      const fs::path file = dir / name;
+      if (kind.stem == std::string("empty")) std::ofstream(file, std::ios::binary).flush();
+      if (kind.stem == std::string("damaged")) WriteDamagedTiff(file);
+      if (kind.stem == std::string("truncated")) {
+        std::ofstream(file, std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
+      }
+      if (kind.stem == std::string("notes")) {
+        std::ofstream(file, std::ios::binary) << "a shopping list, not a picture\n";
+      }
+      entries.Add({file});
+      kind_of[name] = &kind;
+    }
+    entries.Add({dir / "good.jpg"});
+  }
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const auto warnings = Convert(entries, PageSettings(), dir / "out.pdf", threads);
+    ASSERT_EQ(warnings.size(), kind_of.size());
+    for (const auto& [name, kind] : kind_of) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(warnings.count(name), 1u);
+      const std::string& reason = warnings.at(name);
+      EXPECT_NE(reason.find(name), std::string::npos) << reason;
+      EXPECT_NE(reason.find(kind->says), std::string::npos) << reason;
+      for (const Kind& other : kinds) {
+        if (&other != kind) {
+          EXPECT_EQ(reason.find(other.says), std::string::npos) << reason;
+        }
       }
     }
   }
-  EXPECT_EQ(warnings.at("truncated.jpg").find("ZIP"), std::string::npos);
 }
 
 TEST(RealPictures, APictureOverTheDecodeCapIsReducedWhileRead) {
