@@ -14,6 +14,9 @@
 namespace velliro {
 namespace {
 
+// Pixels of all the pages of one call; pages of different sizes may follow a small first.
+constexpr long long kMaxBatchPixels = 1LL << 24;
+
 // Messages go nowhere: any trouble sends the pages to the page-by-page reader.
 int OnError(TIFF*, void* user_data, const char*, const char*, va_list) {
   *static_cast<bool*>(user_data) = true;
@@ -73,6 +76,7 @@ std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, in
   }
 
   std::vector<TDecodedFrame> pages;
+  long long total_pixels = 0;
   std::vector<std::uint32_t> raster;
   std::vector<std::uint8_t> rgb;
   for (int k = 0; k < count; ++k) {
@@ -84,6 +88,8 @@ std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, in
         static_cast<long long>(width) * height > kMaxDecodedPixels / 8) {
       GiveUp(file, "unusual page size");
     }
+    total_pixels += static_cast<long long>(width) * height;
+    if (total_pixels > kMaxBatchPixels) GiveUp(file, "pages too large to read together");
     if (!IsPlainPage(tif.get())) GiveUp(file, "page not plain");
     raster.resize(static_cast<std::size_t>(width) * height);
     if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,

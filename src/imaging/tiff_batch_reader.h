@@ -9,9 +9,10 @@
 
 namespace velliro {
 
-// Pages first .. first + count - 1 at full size. Only plain pages are read here: grey,
-// palette or RGB, at most 16 bits, without alpha or colour profile, upright; anything
-// else, and any damage, throws PictureReadError so that the pages are read one by one.
+// Pages first .. first + count - 1 at full size, at most 2^24 pixels in all. Only plain
+// pages are read here: grey, palette or RGB, at most 16 bits, without alpha or colour
+// profile, upright; anything else, and any damage, throws PictureReadError so that the
+// pages are read one by one.
 std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, int first,
                                            int count);
 
