@@ -8,6 +8,7 @@
 
 #include "imaging/container_orientation.h"
 #include "imaging/format_table.h"
+#include "imaging/frame_batch_cache.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
 #include "imaging/tiff_bilevel_reader.h"
@@ -42,6 +43,7 @@ TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& param
       // Some raw names hold plain TIFF or JPEG data; libvips gets a try below.
     }
   }
+  if (auto batched = TakeBatchedFrame(file, params.frame)) return std::move(*batched);
   if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
   TDecodedFrame decoded =
       DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
@@ -58,7 +60,8 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
       // Judged by its content below.
     }
   }
-  const std::optional<TFrameHeader> scan = ReadBilevelTiffHeader(file, frame);
+  std::optional<TFrameHeader> scan = BatchedFrameHeader(file, frame);
+  if (!scan) scan = ReadBilevelTiffHeader(file, frame);
   TFrameHeader header = scan ? *scan : ReadFrameHeaderWithVips(file, frame);
   if (!scan) {
     if (const auto left = ContainerOrientation(file, frame)) header.orientation = *left;

@@ -613,4 +613,52 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
   });
 }
 
+std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& file, int first,
+                                                int count) {
+  EnsureVipsStarted();
+  try {
+    if (!HasNativeLoader(file)) {
+      throw PictureReadError("Picture " + Describe(file) + " has no frames to read together");
+    }
+    // One open walks the file's directories or frames once for the whole range.
+    const VImage tall = Load(file, true, [first, count] {
+      return BaseOptions(first)->set("n", count)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+    });
+    const TFrameHeader header = HeaderOf(tall, true);
+    const int page_height = vips_image_get_page_height(tall.get_image());
+    if (page_height <= 0 || static_cast<long long>(page_height) * count != tall.height()) {
+      throw PictureReadError("Picture " + Describe(file) + " has frames of different sizes");
+    }
+    if (static_cast<long long>(tall.width()) * tall.height() > kMaxDecodedPixels) {
+      throw PictureReadError("Picture " + Describe(file) + " is too large");
+    }
+    const VImage image = ToEightBitRgbOrGrey(tall);
+    const auto stop_loaded = KillWhenTimeIsUp(tall);
+    const auto stop_image = KillWhenTimeIsUp(image);
+    const bool jpeg = header.format == "jpeg";  // as for one frame: lossless unless JPEG
+    std::vector<TDecodedFrame> frames;
+    vips::VRegion region = image.region();
+    constexpr int kStripRows = 16;
+    for (int k = 0; k < count; ++k) {
+      TBitmapAssembler assembler({image.width(), page_height, image.bands(), jpeg});
+      for (int row = 0; row < page_height; row += kStripRows) {
+        CheckPictureTime(file);
+        const int top = k * page_height + row;
+        const int rows = std::min(kStripRows, page_height - row);
+        region.prepare(0, top, image.width(), rows);
+        assembler.AddRows(region.addr(0, top), region.stride(), rows);
+      }
+      TDecodedFrame& frame = frames.emplace_back();
+      frame.bitmap = assembler.Finish();
+      frame.orientation = header.orientation;
+      frame.full_width = image.width();
+      frame.full_height = page_height;
+    }
+    return frames;
+  } catch (const VError& e) {
+    CheckPictureTime(file);
+    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+  }
+}
+
 }  // namespace velliro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "imaging/decoded_frame.h"
 #include "imaging/frame_header.h"
@@ -18,5 +19,11 @@ TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int fram
 // Throws PictureReadError.
 TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
                                   int min_height);
+
+// Frames first .. first + count - 1 of a multi-frame file in one pass, at full size, for
+// files whose frames all have one size. Throws PictureReadError, also when the frames
+// differ in size.
+std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& file, int first,
+                                                int count);
 
 }  // namespace velliro

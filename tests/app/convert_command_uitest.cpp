@@ -1,5 +1,7 @@
 // The convert button: refusals, the save dialog, a real run on the worker thread, a
 // failing run, and cancelling by button and by closing the window.
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -463,6 +465,62 @@ class ConvertCommandTest : public QObject {
     QCOMPARE(f.dialogs.saveSuggested, f.folder.filePath("out/Holiday 2026.pdf"));
   }
 
+
+  void OutputThatIsAPictureIsRefusedBeforeTheRun() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    const QString picture = MakePicture(f.folder, "a.png", {50, 50}, Qt::green);
+    AddPictures(w, MakePicture(f.folder, "b.png", {50, 50}, Qt::red), 1);
+    AddPictures(w, picture, 1);
+    const QString link = f.folder.filePath(QStringLiteral("link.pdf"));
+    QVERIFY(QFile::link(picture, link));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    for (const QString& answer : {picture, link}) {
+      f.dialogs.messages.clear();
+      f.dialogs.saveAnswer = answer;
+      QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+      QVERIFY(!w.Convert().IsRunning());
+      QVERIFY(f.Widget("PanelState")->isHidden());
+      QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+      const QString text = f.dialogs.messages[0].text;
+      QVERIFY2(text.contains(QDir::toNativeSeparators(answer)), qPrintable(text));
+      QVERIFY2(text.contains(QDir::toNativeSeparators(picture)), qPrintable(text));
+      QVERIFY(text.endsWith(QStringLiteral("保存文件时发生错误。")));
+      QVERIFY(f.dialogs.messages[0].icon == MessageIcon::Error);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), original);
+      file.close();
+    }
+  }
+
+  void RunWithNothingReadableFailsAndKeepsTheFile() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    const QString broken = f.folder.filePath(QStringLiteral("broken.png"));
+    {
+      QFile bad(broken);
+      QVERIFY(bad.open(QIODevice::WriteOnly));
+      bad.write("not a picture");
+    }
+    AddPictures(w, broken, 2);
+    const QString out = f.folder.filePath(QStringLiteral("out.pdf"));
+    {
+      QFile old(out);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("the earlier file");
+    }
+    f.dialogs.saveAnswer = out;
+    QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
+    QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Failure);
+    QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("保存文件时发生错误。"));
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the earlier file"));
+  }
 
   void CancelKeepsTheExistingFile() {
     WindowFixture f;

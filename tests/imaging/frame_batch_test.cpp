@@ -1,0 +1,96 @@
+// Frames of multi-frame files read in batches come out exactly as when read one by one.
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "imaging/frame_batch_cache.h"
+#include "imaging/vips_frame_reader.h"
+#include "picture_fixture_helpers.h"
+
+namespace velliro {
+namespace {
+
+using fixtures::TempFolder;
+using vips::VImage;
+
+// `pages` pages of width x height, each different, stacked as libvips writes them.
+VImage Pages(int pages, int width, int height, const std::function<VImage(int)>& page) {
+  std::vector<VImage> all;
+  for (int p = 0; p < pages; ++p) all.push_back(page(p));
+  VImage tall = VImage::arrayjoin(all, VImage::option()->set("across", 1));
+  tall.set("page-height", height);
+  (void)width;
+  return tall;
+}
+
+::testing::AssertionResult SameBitmap(const TPictureBitmap& a, const TPictureBitmap& b) {
+  if (a.PixelFormat() != b.PixelFormat() || a.Width() != b.Width() || a.Height() != b.Height()) {
+    return ::testing::AssertionFailure() << "format or size differ";
+  }
+  for (int y = 0; y < a.Height(); ++y) {
+    if (std::memcmp(a.Row(y), b.Row(y), a.RowBytes()) != 0) {
+      return ::testing::AssertionFailure() << "row " << y << " differs";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(FrameBatchTest, BatchedFramesEqualFramesReadAlone) {
+  fixtures::StartVips();
+  TempFolder dir;
+  const int kPages = 40;
+  const auto grey = [](int p) {
+    return (VImage::xyz(16, 12)[0] * 9 + p * 5).cast(VIPS_FORMAT_UCHAR).copy(
+        VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+  };
+  const auto colour = [](int p) {
+    return (fixtures::Quadrants(16, 12) + p * 3).cast(VIPS_FORMAT_UCHAR);
+  };
+  const auto bilevel = [](int p) {
+    return (VImage::xyz(16, 12)[0] > (p % 16)).ifthenelse(255, 0).cast(VIPS_FORMAT_UCHAR).copy(
+        VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+  };
+  const Case cases[] = {
+      {"grey.tif", [&](const auto& f) { Pages(kPages, 16, 12, grey).tiffsave(f.c_str()); }},
+      {"colour.tif",
+       [&](const auto& f) {
+         Pages(kPages, 16, 12, colour)
+             .tiffsave(f.c_str(), VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW));
+       }},
+      {"bilevel.tif",
+       [&](const auto& f) {
+         Pages(kPages, 16, 12, bilevel)
+             .tiffsave(f.c_str(), VImage::option()->set("bitdepth", 1)->set(
+                                      "compression", VIPS_FOREIGN_TIFF_COMPRESSION_CCITTFAX4));
+       }},
+      {"frames.gif", [&](const auto& f) { Pages(kPages, 16, 12, colour).gifsave(f.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / c.name;
+    c.write(file);
+    for (int frame = 0; frame < kPages; ++frame) {
+      SCOPED_TRACE(frame);
+      const std::optional<TFrameHeader> header = BatchedFrameHeader(file, frame);
+      std::optional<TDecodedFrame> batched = TakeBatchedFrame(file, frame);
+      ASSERT_TRUE(header && batched) << "small frames of one size are read in batches";
+      const TDecodedFrame alone = DecodeFrameWithVips(file, frame, 0, 0);
+      EXPECT_EQ(header->width, alone.full_width);
+      EXPECT_EQ(header->height, alone.full_height);
+      EXPECT_EQ(header->frame_count, kPages);
+      EXPECT_EQ(batched->orientation, alone.orientation);
+      EXPECT_TRUE(SameBitmap(batched->bitmap, alone.bitmap));
+      EXPECT_FALSE(TakeBatchedFrame(file, frame)) << "handed out once, then read alone";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velliro
