@@ -81,8 +81,7 @@ int QtDialogSeam::ShowReport(QWidget* parent, MessageIcon icon, const QString& c
     auto* list = new QPlainTextEdit(details);
     list->setObjectName(QStringLiteral("ReportDetails"));
     list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setMinimumSize(480, 160);
+    list->setMinimumSize(560, 160);
     layout->addWidget(list, 1);
   }
   auto* box = new QDialogButtonBox;

@@ -205,6 +205,8 @@ void TFrmVelliro::FormCreate() {
   }
 
   ShowCompressionHint(false);
+  // Keys such as Ctrl+V and Delete act on the list from the start.
+  ThumbView->setFocus(Qt::OtherFocusReason);
 
   shadow_ = std::make_unique<TFormShadow>();
   shadow_->SetColor(kShadowColor);
