@@ -64,6 +64,9 @@ int BuildLanguageMenu(QMenu& menu, const std::filesystem::path& folder,
     item->setObjectName(QStringLiteral("PM_") + QString::fromStdString(name));
     item->setData(count);
     item->setIcon(QIcon(QPixmap::fromImage(flag)));
+    // The style would show the current item by a frame around its flag; a check mark
+    // is plainer to see, and the header shows the flag.
+    item->setIconVisibleInMenu(false);
     if (handler)
       QObject::connect(item, &QAction::triggered, &menu, [handler, item] { handler(item); });
     menu.addAction(item);
