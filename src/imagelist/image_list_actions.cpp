@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
-
 #include <algorithm>
-#include <unordered_map>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "common/frame_index.h"

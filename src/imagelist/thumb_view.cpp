@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDrag>
-#include <QGuiApplication>
-#include <QtMath>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 
 #include "imagelist/entry_slots.h"
 #include "imagelist/file_list_mime.h"
@@ -294,9 +294,8 @@ QPixmap TThumbView::DragPixmap() const {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   const int current = model_.Current();
-  const QImage image = model_.IsValid(current)
-                           ? loader_->Picture(Q(model_.At(current).load_name))
-                           : QImage();
+  const QImage image =
+      model_.IsValid(current) ? loader_->Picture(Q(model_.At(current).load_name)) : QImage();
   const QRect area(0, 0, kThumbWidth, kThumbHeight - kCaptionStrip);
   p.setOpacity(0.75);
   if (image.isNull()) {

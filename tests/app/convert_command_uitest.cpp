@@ -189,8 +189,10 @@ class ConvertCommandTest : public QObject {
   void UnusableFolderIsRefusedBeforeTheRun_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing/folder" << "No such file or directory";
-    QTest::newRow("a file") << "a.png" << "Not a directory";
+    QTest::newRow("missing") << "missing/folder"
+                             << "No such file or directory";
+    QTest::newRow("a file") << "a.png"
+                            << "Not a directory";
   }
   void UnusableFolderIsRefusedBeforeTheRun() {
     QFETCH(QString, folder);
@@ -204,8 +206,8 @@ class ConvertCommandTest : public QObject {
     QVERIFY(!w.Convert().IsRunning());
     QCOMPARE(EnabledStates(f), before);
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("保存文件时发生错误。\n") +
-                                             f.folder.filePath(folder) + '\n' + reason);
+    QCOMPARE(f.dialogs.messages[0].text,
+             QStringLiteral("保存文件时发生错误。\n") + f.folder.filePath(folder) + '\n' + reason);
     QVERIFY(f.dialogs.messages[0].icon == MessageIcon::Error);
   }
 
@@ -295,7 +297,6 @@ class ConvertCommandTest : public QObject {
     QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
     QCOMPARE(f.dialogs.saveSuggested, f.folder.filePath("out/Holiday 2026.pdf"));
   }
-
 
   void CancelKeepsTheExistingFile() {
     WindowFixture f;

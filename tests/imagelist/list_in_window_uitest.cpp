@@ -85,8 +85,8 @@ class ListInWindowTest : public QObject {
     TFrmVelliro& w = f.Open();
     auto* view = qobject_cast<TThumbView*>(f.Widget("ThumbView"));
     QTemporaryDir pictures;
-    const QString wide = test::WritePicture(QDir(pictures.path()), "wide.png", {320, 60},
-                                            QColor(30, 90, 200));
+    const QString wide =
+        test::WritePicture(QDir(pictures.path()), "wide.png", {320, 60}, QColor(30, 90, 200));
     w.ImageList().AddEntry({wide.toStdU16String(), 0, 90, 0, 0});
     view->LoadNow(0);
     view->Model().DeselectAll();

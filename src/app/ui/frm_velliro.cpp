@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "app/ui/dialog_seam.h"
 #include "app/ui/form_shadow.h"
@@ -296,9 +296,8 @@ void TFrmVelliro::SetUpKeyboard() {
                      static_cast<QWidget*>(LabelLanguage)}) {
     w->setFocusPolicy(Qt::TabFocus);
   }
-  const QList<QWidget*> order{BtnOpenFiles, BtnOpenFolder, BtnConvert, BtnHelp,
-                              LabelLanguage, ThumbView,    BtnAscend,  BtnDescend,
-                              ComboBoxSize};
+  const QList<QWidget*> order{BtnOpenFiles, BtnOpenFolder, BtnConvert, BtnHelp,     LabelLanguage,
+                              ThumbView,    BtnAscend,     BtnDescend, ComboBoxSize};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   const std::pair<QKeySequence, QAbstractButton*> keys[] = {

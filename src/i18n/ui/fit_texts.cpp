@@ -11,12 +11,12 @@
 namespace velliro {
 namespace {
 
-constexpr int kGap = 2;            // between a label and its field
+constexpr int kGap = 2;             // between a label and its field
 constexpr int kMinFieldWidth = 42;  // a spin field still shows three digits and its arrows
 constexpr double kMinPointSize = 6.0;
 constexpr const char* kOriginalGeometry = "fitOriginalGeometry";
-constexpr const char* kShrunkBy = "fitShrunkBy";      // points taken off the font
-constexpr const char* kShrunkTo = "fitShrunkTo";      // the point size it then had
+constexpr const char* kShrunkBy = "fitShrunkBy";  // points taken off the font
+constexpr const char* kShrunkTo = "fitShrunkTo";  // the point size it then had
 
 template <typename T = QWidget>
 T* Find(QWidget& window, const char* name) {
@@ -75,7 +75,8 @@ void FitColumn(QWidget& window, std::initializer_list<std::pair<const char*, con
     if (field != nullptr) {
       const int right = field->geometry().right();
       const int left = std::min(label->x() + needed + kGap, right + 1 - kMinFieldWidth);
-      if (left > field->x()) field->setGeometry(left, field->y(), right + 1 - left, field->height());
+      if (left > field->x())
+        field->setGeometry(left, field->y(), right + 1 - left, field->height());
       width = std::min(needed, field->x() - kGap - label->x());
     }
     label->resize(std::max(width, label->width()), label->height());
@@ -109,13 +110,13 @@ void ShrinkFontToFit(QWidget* w) {
 
 void FitTextsToControls(QWidget& window) {
   const char* const managed[] = {
-      "LabelWidth",  "SpinEditWidth", "LabelHeight",  "SpinEditHeight", "LabelMargin",
-      "SpinEditMargin", "LabelQuality", "SpinEditQuality", "LabelScale", "SpinEditScale",
-      "LabelPos",    "ComboBoxPos",   "LabelMerge",   "ComboBoxMerge",  "Labelcompress",
-      "ComboBoxCop", "LabelTitle",    "EditTitle",    "LabelAuthor",    "EditAuthor",
-      "LabelSubject", "EditSubject",  "LabelKeywords", "EditKeywords",  "LabelLandscape",
-      "LabelNum",    "LabelPaper",    "LabelImage",   "LabelPDF",       "BtnOpenFiles",
-      "BtnOpenFolder", "BtnConvert",  "BtnHelp",      "BtnPrev"};
+      "LabelWidth",     "SpinEditWidth", "LabelHeight",     "SpinEditHeight", "LabelMargin",
+      "SpinEditMargin", "LabelQuality",  "SpinEditQuality", "LabelScale",     "SpinEditScale",
+      "LabelPos",       "ComboBoxPos",   "LabelMerge",      "ComboBoxMerge",  "Labelcompress",
+      "ComboBoxCop",    "LabelTitle",    "EditTitle",       "LabelAuthor",    "EditAuthor",
+      "LabelSubject",   "EditSubject",   "LabelKeywords",   "EditKeywords",   "LabelLandscape",
+      "LabelNum",       "LabelPaper",    "LabelImage",      "LabelPDF",       "BtnOpenFiles",
+      "BtnOpenFolder",  "BtnConvert",    "BtnHelp",         "BtnPrev"};
   for (const char* name : managed) Restore(Find(window, name));
 
   FitColumn(window, {{"LabelWidth", "SpinEditWidth"}});

@@ -2,14 +2,14 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QTranslator>
 #include <QWidget>
 #include <utility>
 

@@ -30,9 +30,7 @@ QString Text(const MessageTexts& texts, const char* key) {
 }
 
 // A reader's reason on one line.
-QString OneLine(const std::string& text) {
-  return QString::fromStdString(text).simplified();
-}
+QString OneLine(const std::string& text) { return QString::fromStdString(text).simplified(); }
 
 // The failure box: MS_Tip5, then where and why.
 QString FailureText(const MessageTexts& texts, const QString& path, const std::string& reason) {
