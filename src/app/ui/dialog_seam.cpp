@@ -70,6 +70,7 @@ int QtDialogSeam::ShowReport(QWidget* parent, MessageIcon icon, const QString& c
                              const QStringList& buttons) {
   QDialog dialog(parent);
   dialog.setWindowTitle(caption);
+  dialog.setMinimumWidth(400);
   auto* layout = new QVBoxLayout(&dialog);
   auto* top = new QHBoxLayout;
   if (icon != MessageIcon::None) {
