@@ -184,7 +184,7 @@ void ImageListActions::ThumbViewKeyDown(int key, Qt::KeyboardModifiers modifiers
     PM_DelSelClick();
   } else if (key == Qt::Key_Insert && shift && !ctrl) {
     PM_PasteClick();  // the older paste key
-  } else if (key == Qt::Key_Insert && !shift) {
+  } else if (key == Qt::Key_Insert && !shift && !ctrl && !alt) {
     BtnOpenFilesClick();
   } else if (key == Qt::Key_V && ctrl && !alt) {
     // On the press: Ctrl may well be let go before V.
