@@ -97,7 +97,9 @@ class ListInWindowTest : public QObject {
     for (int y = 0; y < shot.height(); ++y) {
       for (int x = 0; x < shot.width(); ++x) {
         if (QColor(shot.pixel(x, y)).blue() > 150 && QColor(shot.pixel(x, y)).red() < 100) {
-          QVERIFY2(cell.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+          const QPointF at = QPointF(x, y) / shot.devicePixelRatio();  // at any scale
+          QVERIFY2(QRectF(cell).adjusted(-0.5, -0.5, 0.5, 0.5).contains(at),
+                   qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
           ++drawn;
         }
       }
