@@ -278,8 +278,9 @@ class ListOperationsTest : public QObject {
       moveTaken = move.isAccepted();
       marker = view->DropMarker();
       const QImage shot = view->viewport()->grab().toImage();
-      markerColour = shot.pixel(view->CellRectInViewport(3).left() - kHorizBorder / 2,
-                                view->CellRectInViewport(3).center().y());
+      const QPointF at(view->CellRectInViewport(3).left() - kHorizBorder / 2,
+                       view->CellRectInViewport(3).center().y());
+      markerColour = shot.pixel((at * shot.devicePixelRatio()).toPoint());
       QDropEvent drop(Centre(3), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
       QApplication::sendEvent(view->viewport(), &drop);
     };
