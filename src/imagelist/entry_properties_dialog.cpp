@@ -1,15 +1,14 @@
 #include "imagelist/entry_properties_dialog.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QVBoxLayout>
-
 #include <exception>
 #include <system_error>
 

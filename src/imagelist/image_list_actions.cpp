@@ -7,10 +7,9 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
-
 #include <algorithm>
-#include <unordered_map>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "imagelist/entry_properties_dialog.h"
@@ -203,7 +202,7 @@ void ImageListActions::ThumbViewKeyDown(int key, Qt::KeyboardModifiers modifiers
     PM_DelSelClick();
   } else if (key == Qt::Key_Insert && shift && !ctrl) {
     PM_PasteClick();  // the older paste key
-  } else if (key == Qt::Key_Insert && !shift) {
+  } else if (key == Qt::Key_Insert && !shift && !ctrl && !alt) {
     BtnOpenFilesClick();
   } else if (key == Qt::Key_V && ctrl && !alt) {
     // On the press: Ctrl may well be let go before V.

@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDrag>
-#include <QGuiApplication>
-#include <QtMath>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 
 #include "imagelist/entry_slots.h"
 #include "imagelist/file_list_mime.h"

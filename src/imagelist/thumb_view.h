@@ -111,8 +111,8 @@ class TThumbView : public QAbstractScrollArea {
   int collapse_to_ = -1;
   int anchor_ = -1;
   int drop_marker_ = -1;
-  QPoint drag_pos_;             // the pointer during a drag of our own entries
-  QTimer* scroll_timer_;        // keeps scrolling while the pointer rests near an edge
+  QPoint drag_pos_;       // the pointer during a drag of our own entries
+  QTimer* scroll_timer_;  // keeps scrolling while the pointer rests near an edge
 };
 
 }  // namespace velliro

@@ -57,8 +57,8 @@ void TFrmPreview::LoadPicture(const QString& path, int frame) {
     if (!QFileInfo(path).isFile()) {
       throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
     }
-    bitmap = ReadPicture(std::filesystem::path(path.toStdU16String()), TReadParams{frame, 0, 0},
-                         &size);
+    bitmap =
+        ReadPicture(std::filesystem::path(path.toStdU16String()), TReadParams{frame, 0, 0}, &size);
   } catch (const std::exception& e) {
     QString why = unreadableText;
     why.replace(QStringLiteral("%1"), QString::fromUtf8(e.what()).simplified());

@@ -62,8 +62,8 @@ void BtnPrevClick(const QWidget& mainWindow, const QString& btnPrevCaption,
   const QScreen* screen = mainWindow.screen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
   // The settings column starts 580 pixels into the main window.
-  const QPoint at = LayoutPreviewPlace(
-      area, main, QSize(TFrmPreviewPDF::kWidth, TFrmPreviewPDF::kHeight), 580);
+  const QPoint at =
+      LayoutPreviewPlace(area, main, QSize(TFrmPreviewPDF::kWidth, TFrmPreviewPDF::kHeight), 580);
   ShowLayoutPreview(request, QStringLiteral("PDF ") + btnPrevCaption, at.x(), at.y(), language);
 }
 

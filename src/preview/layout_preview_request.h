@@ -2,11 +2,10 @@
 // main window gathers them for the preview button and after every change.
 #pragma once
 
-#include <vector>
-
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 #include "layout/core/image_entry.h"
 #include "layout/core/page_settings.h"

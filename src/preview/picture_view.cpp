@@ -72,10 +72,15 @@ void TPictureView::paintEvent(QPaintEvent*) {
     // Scaling a large picture on every paint would make dragging stutter: keep one copy.
     const QSize size(std::max(1, qRound(picture_.width() * zoom_)),
                      std::max(1, qRound(picture_.height() * zoom_)));
-    if (scaled_.size() != size) {
-      scaled_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled for the screen's pixels, so it stays sharp at 150 % and more.
+    const qreal dpr = devicePixelRatioF();
+    const QSize device(std::min(picture_.width(), std::max(1, qRound(size.width() * dpr))),
+                       std::min(picture_.height(), std::max(1, qRound(size.height() * dpr))));
+    if (scaled_.size() != device) {
+      scaled_ = picture_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    painter.drawImage(origin_, scaled_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, device != size);
+    painter.drawImage(QRectF(origin_, QSizeF(size)), scaled_);
     return;
   }
   // Enlarged: only the part in view, its pixels shown as they are.

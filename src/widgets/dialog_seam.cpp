@@ -19,19 +19,26 @@ namespace {
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::None: break;
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QStyle::StandardPixmap StyleIcon(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Error: return QStyle::SP_MessageBoxCritical;
-    case MessageIcon::Warning: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Error:
+      return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Warning:
+      return QStyle::SP_MessageBoxWarning;
+    default:
+      return QStyle::SP_MessageBoxInformation;
   }
 }
 
@@ -39,7 +46,8 @@ QStyle::StandardPixmap StyleIcon(MessageIcon icon) {
 
 int DialogSeam::ShowReport(QWidget* parent, MessageIcon icon, const QString& caption,
                            const QString& text, const QString& details, const QStringList&) {
-  ShowMessage(parent, icon, caption, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
+  ShowMessage(parent, icon, caption,
+              details.isEmpty() ? text : text + QStringLiteral("\n\n") + details);
   return -1;
 }
 
@@ -62,6 +70,7 @@ int QtDialogSeam::ShowReport(QWidget* parent, MessageIcon icon, const QString& c
                              const QStringList& buttons) {
   QDialog dialog(parent);
   dialog.setWindowTitle(caption);
+  dialog.setMinimumWidth(400);
   auto* layout = new QVBoxLayout(&dialog);
   auto* top = new QHBoxLayout;
   if (icon != MessageIcon::None) {
@@ -81,8 +90,7 @@ int QtDialogSeam::ShowReport(QWidget* parent, MessageIcon icon, const QString& c
     auto* list = new QPlainTextEdit(details);
     list->setObjectName(QStringLiteral("ReportDetails"));
     list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setMinimumSize(480, 160);
+    list->setMinimumSize(560, 160);
     layout->addWidget(list, 1);
   }
   auto* box = new QDialogButtonBox;

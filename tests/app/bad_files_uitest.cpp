@@ -115,8 +115,8 @@ class BadFilesTest : public QObject {
     QFETCH(int, expected);
     WindowFixture f;
     WriteShortLanguage(f.folder.path());
-    f.WriteOptions("[LANGUAGE]\nDefault=Short\n[OPTION]\nCop=5\nSize=" +
-                   QByteArray::number(saved) + "\n");
+    f.WriteOptions("[LANGUAGE]\nDefault=Short\n[OPTION]\nCop=5\nSize=" + QByteArray::number(saved) +
+                   "\n");
     TFrmVelliro& w = f.Open();
     QCOMPARE(w.CurrentLanguage(), QStringLiteral("Short"));
     QCOMPARE(f.Combo("ComboBoxSize")->currentIndex(), expected);

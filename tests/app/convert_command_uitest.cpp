@@ -358,8 +358,10 @@ class ConvertCommandTest : public QObject {
   void UnusableFolderIsRefusedBeforeTheRun_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing/folder" << "No such file or directory";
-    QTest::newRow("a file") << "a.png" << "Not a directory";
+    QTest::newRow("missing") << "missing/folder"
+                             << "No such file or directory";
+    QTest::newRow("a file") << "a.png"
+                            << "Not a directory";
   }
   void UnusableFolderIsRefusedBeforeTheRun() {
     QFETCH(QString, folder);
@@ -373,8 +375,8 @@ class ConvertCommandTest : public QObject {
     QVERIFY(!w.Convert().IsRunning());
     QCOMPARE(EnabledStates(f), before);
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("保存文件时发生错误。\n") +
-                                             f.folder.filePath(folder) + '\n' + reason);
+    QCOMPARE(f.dialogs.messages[0].text,
+             QStringLiteral("保存文件时发生错误。\n") + f.folder.filePath(folder) + '\n' + reason);
     QVERIFY(f.dialogs.messages[0].icon == MessageIcon::Error);
   }
 
@@ -516,7 +518,10 @@ class ConvertCommandTest : public QObject {
     QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
     QCOMPARE(WaitForRun(w), ConvertCommand::Outcome::Failure);
     QCOMPARE(f.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("保存文件时发生错误。"));
+    // The failure text, then where and why.
+    const QString text = f.dialogs.messages[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("保存文件时发生错误。\n")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(out)), qPrintable(text));
     QFile old(out);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the earlier file"));

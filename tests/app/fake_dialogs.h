@@ -25,8 +25,8 @@ class FakeDialogs : public DialogSeam {
   QString saveTitle;
   QString saveFilter;
   QString saveSuggested;
-  int reportAnswer = -1;    // the report button pressed; -1 for OK
-  QStringList opened;       // paths handed to the desktop
+  int reportAnswer = -1;  // the report button pressed; -1 for OK
+  QStringList opened;     // paths handed to the desktop
   int yesNoAsked = 0;
   QString yesNoText;
   QStringList openAnswer;

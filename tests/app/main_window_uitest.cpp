@@ -2,8 +2,8 @@
 // window's chrome.
 #include <QAbstractButton>
 #include <QLockFile>
-#include <QSysInfo>
 #include <QShortcut>
+#include <QSysInfo>
 #include <QTest>
 
 #include "widgets/form_shadow.h"

@@ -185,6 +185,13 @@ class SettingsFileTest : public QObject {
     QCOMPARE(where.readFrom, configDir / "Options.ini");
     QCOMPARE(where.writeTo, configDir / "Options.ini");
 
+    // Something else named Options.ini beside the program: the user's folder instead.
+    fs::create_directory(appDir / "Options.ini");
+    where = ChooseSettingsLocation(appDir, configDir);
+    QCOMPARE(where.readFrom, configDir / "Options.ini");
+    QCOMPARE(where.writeTo, configDir / "Options.ini");
+    fs::remove(appDir / "Options.ini");
+
     if (geteuid() == 0) QSKIP("root can write anywhere");
     // A read-only install with a shipped file: start from it, save to the user's folder.
     WriteFile(appDir / "Options.ini", "[OPTION]\nSize=2\n");

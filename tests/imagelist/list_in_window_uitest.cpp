@@ -79,6 +79,33 @@ class ListInWindowTest : public QObject {
     QCOMPARE(view->Model().Count(), 3);
     QVERIFY(f.Get<QLabel>("LabelInfo")->text().startsWith(QStringLiteral("列表中共有 3 个图片")));
   }
+
+  void TurnedThumbnailsStayInTheirCells() {
+    WindowFixture f;
+    TFrmVelliro& w = f.Open();
+    auto* view = qobject_cast<TThumbView*>(f.Widget("ThumbView"));
+    QTemporaryDir pictures;
+    const QString wide =
+        test::WritePicture(QDir(pictures.path()), "wide.png", {320, 60}, QColor(30, 90, 200));
+    w.ImageList().AddEntry({wide.toStdU16String(), 0, 90, 0, 0});
+    view->LoadNow(0);
+    view->Model().DeselectAll();
+    view->Repaint();
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect cell = view->CellRectInViewport(0);
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        if (QColor(shot.pixel(x, y)).blue() > 150 && QColor(shot.pixel(x, y)).red() < 100) {
+          const QPointF at = QPointF(x, y) / shot.devicePixelRatio();  // at any scale
+          QVERIFY2(QRectF(cell).adjusted(-0.5, -0.5, 0.5, 0.5).contains(at),
+                   qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+          ++drawn;
+        }
+      }
+    }
+    QVERIFY(drawn > 100);  // the turned picture is there, upright in its cell
+  }
 };
 
 QTEST_MAIN(ListInWindowTest)

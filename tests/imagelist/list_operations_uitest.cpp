@@ -12,9 +12,9 @@
 
 #include "imagelist/entry_properties_dialog.h"
 #include "imagelist/entry_slots.h"
+#include "imagelist/fake_list_host.h"
 #include "imagelist/image_list_actions.h"
 #include "imagelist/thumb_view.h"
-#include "imagelist/fake_list_host.h"
 
 using namespace velliro;
 using velliro::test::FakeListHost;
@@ -94,9 +94,13 @@ class ListOperationsTest : public QObject {
     QTest::newRow("Ctrl on the only one leaves none") << "B,^B" << "" << "-";
     QTest::newRow("Shift range") << "C,+E" << "CDE" << "E";
     QTest::newRow("Shift ranges from the first selected") << "C,+E,+A" << "ABC" << "C";
-    QTest::newRow("Shift extends from the last Ctrl-click") << "D,^B,+E" << "BCDE" << "E";
+    QTest::newRow("Shift extends from the last Ctrl-click") << "D,^B,+E"
+                                                            << "BCDE"
+                                                            << "E";
     QTest::newRow("Shift with nothing selected is a click") << "+C" << "C" << "C";
-    QTest::newRow("plain click inside a selection leaves that one") << "A,^B,^C,B" << "B" << "B";
+    QTest::newRow("plain click inside a selection leaves that one") << "A,^B,^C,B"
+                                                                    << "B"
+                                                                    << "B";
     QTest::newRow("click on empty space") << "A,^B,_" << "" << "-";
     QTest::newRow("right-click takes an unselected one") << "A,^B,!D" << "D" << "D";
     QTest::newRow("right-click on a selected one keeps") << "A,^B,!A" << "AB" << "B";
@@ -208,8 +212,9 @@ class ListOperationsTest : public QObject {
     QVERIFY(host->dialog_title.isEmpty());  // no open dialog
 
     // Menu key and Shift+F10 open the menu at the current entry.
-    for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-                                    std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+    for (const auto& [key, mods] :
+         {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
       Clicks("C");
       QTest::keyClick(view, key, mods);
       QTRY_VERIFY(actions->PopupMenu1->isVisible());
@@ -272,8 +277,9 @@ class ListOperationsTest : public QObject {
       moveTaken = move.isAccepted();
       marker = view->DropMarker();
       const QImage shot = view->viewport()->grab().toImage();
-      markerColour = shot.pixel(view->CellRectInViewport(3).left() - kHorizBorder / 2,
-                                view->CellRectInViewport(3).center().y());
+      const QPointF at(view->CellRectInViewport(3).left() - kHorizBorder / 2,
+                       view->CellRectInViewport(3).center().y());
+      markerColour = shot.pixel((at * shot.devicePixelRatio()).toPoint());
       QDropEvent drop(Centre(3), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, {});
       QApplication::sendEvent(view->viewport(), &drop);
     };

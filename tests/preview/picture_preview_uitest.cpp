@@ -99,6 +99,27 @@ class PicturePreviewTest : public QObject {
     QCOMPARE(seen.index, QString("Image index: 0"));
   }
 
+  void unreadablePicturesShowWhy() {
+    QTemporaryDir dir;
+    std::ofstream(dir.filePath("broken.png").toStdString()) << "not a picture";
+    for (const QString& name : {QStringLiteral("broken.png"), QStringLiteral("gone.png")}) {
+      QString reason;
+      bool shown = false;
+      QTimer::singleShot(0, [&] {
+        TFrmPreview* w = FrmPreview();
+        if (w == nullptr) return;
+        reason = w->LabelReason->text();
+        shown = w->LabelReason->isVisibleTo(w);
+        w->BtnOk->click();
+      });
+      ShowPicturePreview(QStringLiteral("预览"), dir.filePath(name), 0, {},
+                         QStringLiteral("无法读取：%1"));
+      QVERIFY2(shown, qPrintable(name));
+      QVERIFY2(reason.startsWith(name + QStringLiteral("\n无法读取：")), qPrintable(reason));
+      QVERIFY2(reason.size() > name.size() + 6, qPrintable(reason));  // with the reader's words
+    }
+  }
+
   void missingFileAndTranslatedWords() {
     QTemporaryDir dir;
     const Lines missing = Preview(dir.filePath("gone.png"), 0);

@@ -29,12 +29,14 @@ SettingsLocation ChooseSettingsLocation(const std::filesystem::path& appDir,
   std::error_code ec;
   const std::filesystem::path beside = appDir / kFileName;
   const bool besideExists = std::filesystem::exists(beside, ec);
-  const bool besideUsable = besideExists ? IsWritable(beside) : IsWritable(appDir);
+  // Something else of that name (a folder) can neither be read nor replaced.
+  const bool besideIsFile = std::filesystem::is_regular_file(beside, ec);
+  const bool besideUsable = besideExists ? besideIsFile && IsWritable(beside) : IsWritable(appDir);
   if (besideUsable) return {beside, beside};
 
   const std::filesystem::path user = configDir / kFileName;
   // A read-only install may ship its own Options.ini: start from it until the user has one.
-  if (!std::filesystem::exists(user, ec) && besideExists) return {beside, user};
+  if (!std::filesystem::exists(user, ec) && besideIsFile) return {beside, user};
   return {user, user};
 }
 

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "widgets/dialog_seam.h"
 #include "widgets/skinned_window.h"
@@ -203,6 +203,8 @@ void TFrmVelliro::FormCreate() {
   }
 
   ShowCompressionHint(false);
+  // Keys such as Ctrl+V and Delete act on the list from the start.
+  ThumbView->setFocus(Qt::OtherFocusReason);
 
   skin_->AttachShadow();
 

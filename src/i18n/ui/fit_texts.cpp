@@ -11,11 +11,12 @@
 namespace velliro {
 namespace {
 
-constexpr int kGap = 2;            // between a label and its field
+constexpr int kGap = 2;             // between a label and its field
 constexpr int kMinFieldWidth = 42;  // a spin field still shows three digits and its arrows
 constexpr double kMinPointSize = 6.0;
 constexpr const char* kOriginalGeometry = "fitOriginalGeometry";
-constexpr const char* kOriginalFont = "fitOriginalFont";
+constexpr const char* kShrunkBy = "fitShrunkBy";  // points taken off the font
+constexpr const char* kShrunkTo = "fitShrunkTo";  // the point size it then had
 
 template <typename T = QWidget>
 T* Find(QWidget& window, const char* name) {
@@ -32,8 +33,14 @@ void Restore(QWidget* w) {
   } else {
     w->setProperty(kOriginalGeometry, w->geometry());
   }
-  const QVariant font = w->property(kOriginalFont);
-  if (font.isValid()) w->setFont(font.value<QFont>());
+  // A font set anew since (the switcher sets some every time) is left alone.
+  const double by = w->property(kShrunkBy).toDouble();
+  if (by > 0 && w->font().pointSizeF() == w->property(kShrunkTo).toDouble()) {
+    QFont font = w->font();
+    font.setPointSizeF(font.pointSizeF() + by);
+    w->setFont(font);
+  }
+  w->setProperty(kShrunkBy, QVariant());
 }
 
 QString TextOf(const QWidget* w) {
@@ -68,7 +75,8 @@ void FitColumn(QWidget& window, std::initializer_list<std::pair<const char*, con
     if (field != nullptr) {
       const int right = field->geometry().right();
       const int left = std::min(label->x() + needed + kGap, right + 1 - kMinFieldWidth);
-      if (left > field->x()) field->setGeometry(left, field->y(), right + 1 - left, field->height());
+      if (left > field->x())
+        field->setGeometry(left, field->y(), right + 1 - left, field->height());
       width = std::min(needed, field->x() - kGap - label->x());
     }
     label->resize(std::max(width, label->width()), label->height());
@@ -87,26 +95,28 @@ void FitAlone(QWidget& window, const char* name, int rightEdge) {
 
 // The last resort: a smaller font, in half points.
 void ShrinkFontToFit(QWidget* w) {
-  if (w == nullptr || TextOf(w).isEmpty()) return;
-  if (!w->property(kOriginalFont).isValid()) w->setProperty(kOriginalFont, w->font());
+  if (w == nullptr || TextOf(w).isEmpty() || TextWidth(w) <= Room(w)) return;
   QFont font = w->font();
+  const double before = font.pointSizeF();
   while (TextWidth(w) > Room(w) && font.pointSizeF() - 0.5 >= kMinPointSize) {
     font.setPointSizeF(font.pointSizeF() - 0.5);
     w->setFont(font);
   }
+  w->setProperty(kShrunkBy, before - font.pointSizeF());
+  w->setProperty(kShrunkTo, font.pointSizeF());
 }
 
 }  // namespace
 
 void FitTextsToControls(QWidget& window) {
   const char* const managed[] = {
-      "LabelWidth",  "SpinEditWidth", "LabelHeight",  "SpinEditHeight", "LabelMargin",
-      "SpinEditMargin", "LabelQuality", "SpinEditQuality", "LabelScale", "SpinEditScale",
-      "LabelPos",    "ComboBoxPos",   "LabelMerge",   "ComboBoxMerge",  "Labelcompress",
-      "ComboBoxCop", "LabelTitle",    "EditTitle",    "LabelAuthor",    "EditAuthor",
-      "LabelSubject", "EditSubject",  "LabelKeywords", "EditKeywords",  "LabelLandscape",
-      "LabelNum",    "LabelPaper",    "LabelImage",   "LabelPDF",       "BtnOpenFiles",
-      "BtnOpenFolder", "BtnConvert",  "BtnHelp",      "BtnPrev"};
+      "LabelWidth",     "SpinEditWidth", "LabelHeight",     "SpinEditHeight", "LabelMargin",
+      "SpinEditMargin", "LabelQuality",  "SpinEditQuality", "LabelScale",     "SpinEditScale",
+      "LabelPos",       "ComboBoxPos",   "LabelMerge",      "ComboBoxMerge",  "Labelcompress",
+      "ComboBoxCop",    "LabelTitle",    "EditTitle",       "LabelAuthor",    "EditAuthor",
+      "LabelSubject",   "EditSubject",   "LabelKeywords",   "EditKeywords",   "LabelLandscape",
+      "LabelNum",       "LabelPaper",    "LabelImage",      "LabelPDF",       "BtnOpenFiles",
+      "BtnOpenFolder",  "BtnConvert",    "BtnHelp",         "BtnPrev"};
   for (const char* name : managed) Restore(Find(window, name));
 
   FitColumn(window, {{"LabelWidth", "SpinEditWidth"}});

@@ -57,13 +57,16 @@ int BuildLanguageMenu(QMenu& menu, const std::filesystem::path& folder,
     const QImage flag = LoadFlag(folder / (name + ".bmp"));
     imageList->images.append(flag);
     // Each language under its own name, so that a reader of it finds it.
-    const std::string own = IniFile::Load(folder / (name + ".isl")).Value("Language", "Name")
-                                .value_or(std::string());
+    const std::string own =
+        IniFile::Load(folder / (name + ".isl")).Value("Language", "Name").value_or(std::string());
     auto* item = new QAction(QString::fromStdString(own.empty() ? name : own), &menu);
     item->setCheckable(true);
     item->setObjectName(QStringLiteral("PM_") + QString::fromStdString(name));
     item->setData(count);
     item->setIcon(QIcon(QPixmap::fromImage(flag)));
+    // The style would show the current item by a frame around its flag; a check mark
+    // is plainer to see, and the header shows the flag.
+    item->setIconVisibleInMenu(false);
     if (handler)
       QObject::connect(item, &QAction::triggered, &menu, [handler, item] { handler(item); });
     menu.addAction(item);

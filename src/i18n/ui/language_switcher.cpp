@@ -2,14 +2,14 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QTranslator>
 #include <QWidget>
 #include <utility>
 
@@ -168,6 +168,8 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
   if (auto* save = Control<QFileDialog>(window_, "SaveDialog1"))
     save->setWindowTitle(text("MS_SaveAs"));
 
+  FitTextsToControls(window_);
+
   // The sort buttons follow the heading, whose width changes with its text.
   QWidget* heading = Control<QWidget>(window_, "LabelImage");
   QWidget* ascend = Control<QWidget>(window_, "BtnAscend");
@@ -176,7 +178,6 @@ void LanguageSwitcher::ApplyLanguage(const std::string& name, int flagIndex) {
     ascend->move(heading->x() + heading->sizeHint().width() + 13, ascend->y());
     if (descend != nullptr) descend->move(ascend->x() + 26, descend->y());
   }
-  FitTextsToControls(window_);
 }
 
 void LanguageSwitcher::ShowLanguageFlag(int flagIndex) {

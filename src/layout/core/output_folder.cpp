@@ -1,9 +1,10 @@
 #include "layout/core/output_folder.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 namespace velliro {
 

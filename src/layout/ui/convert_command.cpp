@@ -40,9 +40,7 @@ QString InputAtOutput(const ImageEntryVector& entries, const QString& fileName) 
 }
 
 // A reader's reason on one line.
-QString OneLine(const std::string& text) {
-  return QString::fromStdString(text).simplified();
-}
+QString OneLine(const std::string& text) { return QString::fromStdString(text).simplified(); }
 
 // The failure box: MS_Tip5, then where and why.
 QString FailureText(const MessageTexts& texts, const QString& path, const std::string& reason) {
