@@ -617,7 +617,7 @@ std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& fil
                                                 int count) {
   EnsureVipsStarted();
   try {
-    if (!HasNativeLoader(file)) {
+    if (NativeLoader(file).empty()) {
       throw PictureReadError("Picture " + Describe(file) + " has no frames to read together");
     }
     // One open walks the file's directories or frames once for the whole range.
