@@ -1,10 +1,11 @@
-# The two commands of the README: `make run` and `make test`. Both install what is
-# missing first, so a fresh Debian 12 machine needs nothing else.
+# The commands of the README: `make run`, `make test` and `make package` (a Debian
+# package in the build folder). All install what is missing first, so a fresh Debian 12
+# machine needs nothing else.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test run clean sanitize
+.PHONY: all bootstrap configure build test run package clean sanitize
 
 all: build
 
@@ -22,6 +23,9 @@ test: build
 
 run: build
 	@bash scripts/run.sh $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 sanitize:
 	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS=-DVELLIRO_SANITIZE=ON

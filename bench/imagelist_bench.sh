@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the image list benchmark on a generated corpus.
-#   bench/imagelist_bench.sh [build dir]   (default: build; velliro_core must be built there)
+#   bench/imagelist_bench.sh [build dir]   (default: build; a configured build with the desktop program)
 # The corpus goes to $BUILD/imagelist-corpus: 10,000 copies of a 640 x 480 JPEG and 24
 # copies of a 6000 x 4000 (24-megapixel) JPEG of noise. vipsthumbnail on the first
 # screen's 24 files is measured in the same run for comparison.
@@ -30,32 +30,10 @@ PY
 fi
 
 mkdir -p "$OUT"
-cat > "$OUT/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.25)
-project(ImageListBench CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_AUTOMOC ON)
-if(NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE RelWithDebInfo)
-endif()
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
-pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
-pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
-find_package(JPEG REQUIRED)
-find_package(TIFF REQUIRED)
-file(GLOB LIST_SOURCES $ROOT/src/imagelist/*.cpp $ROOT/src/imagelist/*.h)
-add_executable(imagelist_uibench $ROOT/bench/imagelist_uibench.cpp \${LIST_SOURCES})
-target_include_directories(imagelist_uibench PRIVATE $ROOT/src)
-target_link_libraries(imagelist_uibench PRIVATE $BUILD/src/libvelliro_core.a Qt6::Widgets
-  PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG TIFF::TIFF pthread)
-CMAKE
-cmake -S "$OUT" -B "$OUT/b" >/dev/null
-cmake --build "$OUT/b" -j2 >/dev/null
+cmake --build "$BUILD" -j2 --target imagelist_uibench >/dev/null
 
 echo "== velliro image list (offscreen) =="
-QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$OUT/b/imagelist_uibench" "$CORPUS/many" "$CORPUS/large" \
+QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$BUILD/bench/imagelist_uibench" "$CORPUS/many" "$CORPUS/large" \
   2> "$OUT/time.txt"
 grep -E "Maximum resident|Elapsed" "$OUT/time.txt"
 

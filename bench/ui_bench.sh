@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop program's start-up, memory at rest and user-interface stalls while it
 # converts. Builds bench/ui_uibench.cpp against the libraries of a UI build.
-#   bench/ui_bench.sh [build dir]   (default: build; velliro_ui must be built there)
+#   bench/ui_bench.sh [build dir]   (default: build; a configured build with the desktop program)
 # Runs on a real X server (xvfb-run) when there is one to start, else offscreen.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,30 +10,8 @@ OUT=$BUILD/ui-bench
 CORPUS=$BUILD/ui-bench-corpus
 
 mkdir -p "$OUT"
-cat > "$OUT/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.25)
-project(UiBench CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_AUTOMOC ON)
-if(NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE RelWithDebInfo)
-endif()
-find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
-pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
-pkg_check_modules(INIH REQUIRED IMPORTED_TARGET inih)
-find_package(JPEG REQUIRED)
-find_package(TIFF REQUIRED)
-add_executable(ui_uibench $ROOT/bench/ui_uibench.cpp)
-target_include_directories(ui_uibench PRIVATE $ROOT/src)
-target_link_libraries(ui_uibench PRIVATE $BUILD/src/libvelliro_ui.a $BUILD/src/libvelliro_core.a
-  Qt6::Widgets Qt6::Svg PkgConfig::VIPS PkgConfig::LIBRAW PkgConfig::INIH JPEG::JPEG TIFF::TIFF
-  pthread)
-CMAKE
-cmake -S "$OUT" -B "$OUT/b" >/dev/null
-cmake --build "$OUT/b" -j2 >/dev/null
-BENCH=$OUT/b/ui_uibench
+cmake --build "$BUILD" -j2 --target ui_uibench >/dev/null
+BENCH=$BUILD/bench/ui_uibench
 
 # Twelve 12-megapixel photographs' worth of noise: heavy enough to keep the run busy.
 if [ ! -f "$CORPUS/photo12.jpg" ]; then

@@ -22,7 +22,7 @@
 #include <filesystem>
 
 #include "app/ui/app_environment.h"
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "imaging/scan_folder.h"

@@ -4,12 +4,13 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg62-turbo-dev libtiff-dev libvips-dev libvips-tools libraw-dev libinih-dev
+  libjpeg62-turbo-dev libtiff-dev zlib1g-dev libvips-dev libvips-tools libraw-dev
   qt6-base-dev qt6-svg-dev libgl-dev
-  qpdf poppler-utils mupdf-tools libtiff-tools
+  qpdf poppler-utils mupdf-tools libtiff-tools libheif-examples libjxl-tools
   fonts-wqy-microhei xvfb xauth
+  desktop-file-utils appstream lintian librsvg2-bin
 )
 
 missing=()

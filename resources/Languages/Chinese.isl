@@ -17,6 +17,7 @@ MS_Tip7=选择的图片将被删除，确定吗？
 MS_Tip8=边距过大，请修改。
 MS_Custom=自定义
 MS_FirstPic=图片尺寸
+MS_Pages=PDF 将有 %1 页。
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=质量:
 LabelPos.Caption=在纸张中的位置:
 LabelMerge.Caption=拼图:
 Labelcompress.Caption=压缩:
+LabelKeep.Caption=尽可能保留原始图片数据
 LabelTitle.Caption=标题:
 LabelAuthor.Caption=作者:
 LabelSubject.Caption=主题:
@@ -51,7 +53,7 @@ BtnPrev.Caption=效果预览
 ComboBoxSize.Items=A0||A1||A2||A3||A4||A5||A6||B5||US Letter||US Legal||US Ledger||US Tabloid||图片尺寸||自定义
 ComboBoxPos.Items=左 - 上||中 - 上||右 - 上||左 - 中||中 - 中||右 - 中||左 - 下||中 - 下||右 - 下
 ComboBoxMerge.Items=无||1行2列||1行3列||1行4列||2行1列||2行2列||2行3列||2行4列||3行1列||3行2列||3行3列||3行4列||4行1列||4行2列||4行3列||4行4列
-ComboBoxCop.Items=不压缩||RLE||G4FAX (黑白)||G3FAX2D (黑白)||JPEG||LZW
+ComboBoxCop.Items=不压缩||RLE||G4FAX (黑白)||G3FAX2D (黑白)||JPEG||LZW||Flate (无损)
 PM_Prev.Caption=预览
 PM_R90.Caption=顺时针旋转90
 PM_R270.Caption=逆时针旋转90

@@ -17,6 +17,7 @@ MS_Tip7=The selected pictures will be removed. Are you sure?
 MS_Tip8=The margin is too large; please change it.
 MS_Custom=Custom
 MS_FirstPic=Picture size
+MS_Pages=PDF pages: %1.
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=Quality:
 LabelPos.Caption=Position on page:
 LabelMerge.Caption=Pictures per page:
 Labelcompress.Caption=Compression:
+LabelKeep.Caption=Keep original picture data when possible
 LabelTitle.Caption=Title:
 LabelAuthor.Caption=Author:
 LabelSubject.Caption=Subject:
@@ -51,7 +53,7 @@ BtnPrev.Caption=Preview
 ComboBoxSize.Items=A0||A1||A2||A3||A4||A5||A6||B5||US Letter||US Legal||US Ledger||US Tabloid||Picture size||Custom
 ComboBoxPos.Items=Left - Top||Centre - Top||Right - Top||Left - Middle||Centre - Middle||Right - Middle||Left - Bottom||Centre - Bottom||Right - Bottom
 ComboBoxMerge.Items=None||1 x 2||1 x 3||1 x 4||2 x 1||2 x 2||2 x 3||2 x 4||3 x 1||3 x 2||3 x 3||3 x 4||4 x 1||4 x 2||4 x 3||4 x 4
-ComboBoxCop.Items=UNCOMPRESSED||RLE||G4FAX (black & white)||G3FAX2D (black & white)||JPEG||LZW
+ComboBoxCop.Items=UNCOMPRESSED||RLE||G4FAX (black & white)||G3FAX2D (black & white)||JPEG||LZW||Flate (lossless)
 PM_Prev.Caption=Preview
 PM_R90.Caption=Rotate 90° clockwise
 PM_R270.Caption=Rotate 90° counter-clockwise

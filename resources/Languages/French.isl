@@ -17,6 +17,7 @@ MS_Tip7=Les images sélectionnées seront retirées. Êtes-vous sûr ?
 MS_Tip8=La marge est trop grande ; veuillez la modifier.
 MS_Custom=Personnalisé
 MS_FirstPic=Taille de l'image
+MS_Pages=Pages du PDF : %1.
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=Qualité :
 LabelPos.Caption=Position sur la page :
 LabelMerge.Caption=Images par page :
 Labelcompress.Caption=Compression :
+LabelKeep.Caption=Garder les données d'origine si possible
 LabelTitle.Caption=Titre :
 LabelAuthor.Caption=Auteur :
 LabelSubject.Caption=Sujet :
@@ -51,7 +53,7 @@ BtnPrev.Caption=Aperçu
 ComboBoxSize.Items=A0||A1||A2||A3||A4||A5||A6||B5||US Letter||US Legal||US Ledger||US Tabloid||Taille de l'image||Personnalisé
 ComboBoxPos.Items=Gauche - Haut||Centre - Haut||Droite - Haut||Gauche - Milieu||Centre - Milieu||Droite - Milieu||Gauche - Bas||Centre - Bas||Droite - Bas
 ComboBoxMerge.Items=Aucun||1 x 2||1 x 3||1 x 4||2 x 1||2 x 2||2 x 3||2 x 4||3 x 1||3 x 2||3 x 3||3 x 4||4 x 1||4 x 2||4 x 3||4 x 4
-ComboBoxCop.Items=NON COMPRESSÉ||RLE||G4FAX (noir et blanc)||G3FAX2D (noir et blanc)||JPEG||LZW
+ComboBoxCop.Items=NON COMPRESSÉ||RLE||G4FAX (noir et blanc)||G3FAX2D (noir et blanc)||JPEG||LZW||Flate (sans perte)
 PM_Prev.Caption=Aperçu
 PM_R90.Caption=Tourner de 90° dans le sens horaire
 PM_R270.Caption=Tourner de 90° dans le sens antihoraire

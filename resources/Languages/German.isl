@@ -17,6 +17,7 @@ MS_Tip7=Die ausgewählten Bilder werden entfernt. Sind Sie sicher?
 MS_Tip8=Der Rand ist zu groß; bitte ändern Sie ihn.
 MS_Custom=Benutzerdefiniert
 MS_FirstPic=Bildgröße
+MS_Pages=PDF-Seiten: %1.
 
 [FrmVelliro]
 Caption=Velliro
@@ -43,6 +44,7 @@ LabelQuality.Caption=Qualität:
 LabelPos.Caption=Lage auf der Seite:
 LabelMerge.Caption=Bilder je Seite:
 Labelcompress.Caption=Kompression:
+LabelKeep.Caption=Originalbilddaten wenn möglich behalten
 LabelTitle.Caption=Titel:
 LabelAuthor.Caption=Autor:
 LabelSubject.Caption=Thema:
@@ -51,7 +53,7 @@ BtnPrev.Caption=Vorschau
 ComboBoxSize.Items=A0||A1||A2||A3||A4||A5||A6||B5||US Letter||US Legal||US Ledger||US Tabloid||Bildgröße||Benutzerdefiniert
 ComboBoxPos.Items=Links - Oben||Mitte - Oben||Rechts - Oben||Links - Mitte||Mitte - Mitte||Rechts - Mitte||Links - Unten||Mitte - Unten||Rechts - Unten
 ComboBoxMerge.Items=Keine||1 x 2||1 x 3||1 x 4||2 x 1||2 x 2||2 x 3||2 x 4||3 x 1||3 x 2||3 x 3||3 x 4||4 x 1||4 x 2||4 x 3||4 x 4
-ComboBoxCop.Items=UNKOMPRIMIERT||RLE||G4FAX (schwarz-weiß)||G3FAX2D (schwarz-weiß)||JPEG||LZW
+ComboBoxCop.Items=UNKOMPRIMIERT||RLE||G4FAX (schwarz-weiß)||G3FAX2D (schwarz-weiß)||JPEG||LZW||Flate (verlustfrei)
 PM_Prev.Caption=Vorschau
 PM_R90.Caption=90° im Uhrzeigersinn drehen
 PM_R270.Caption=90° gegen den Uhrzeigersinn drehen

@@ -162,14 +162,14 @@ Tiling ParseTilingValue(std::string_view option, std::string_view value) {
 
 std::uint8_t ParseCompressionValue(std::string_view option, std::string_view value) {
   // In CompressionTable order: the index is the code.
-  static constexpr std::array<std::string_view, 6> kNames = {"none", "rle",  "g4",
-                                                             "g3",   "jpeg", "lzw"};
+  static constexpr std::array<std::string_view, 7> kNames = {"none", "rle", "g4",   "g3",
+                                                             "jpeg", "lzw", "flate"};
   static_assert(kNames.size() == CompressionTable.size());
   const std::string wanted = Lower(value);
   for (std::size_t i = 0; i < kNames.size(); ++i) {
     if (wanted == kNames[i]) return CompressionTable[i].code;
   }
-  Refuse(option, value, "is not a compression (none, rle, g4, g3, jpeg, lzw)");
+  Refuse(option, value, "is not a compression (none, rle, g4, g3, jpeg, lzw, flate)");
 }
 
 int ParseRotationValue(std::string_view option, std::string_view value) {

@@ -36,7 +36,7 @@ int ParsePositionValue(std::string_view option, std::string_view value);
 // "RxC" with rows and columns 1..4, the tilings the window offers.
 Tiling ParseTilingValue(std::string_view option, std::string_view value);
 
-// none|rle|g4|g3|jpeg|lzw -> CompressionTable code.
+// none|rle|g4|g3|jpeg|lzw|flate -> CompressionTable code.
 std::uint8_t ParseCompressionValue(std::string_view option, std::string_view value);
 
 // 90, 180 or 270 (counter-clockwise).

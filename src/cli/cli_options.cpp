@@ -24,12 +24,14 @@ constexpr KnownOption kOptions[] = {
     {"--position", OptionKind::Value},  {"--tiling", OptionKind::Value},
     {"--page-numbers", OptionKind::Flag}, {"--compression", OptionKind::Value},
     {"--quality", OptionKind::Value},   {"--rotate", OptionKind::Value},
+    {"--keep-original", OptionKind::Flag},
     {"--title", OptionKind::Value},     {"--author", OptionKind::Value},
     {"--subject", OptionKind::Value},   {"--keywords", OptionKind::Value},
     {"--threads", OptionKind::Value},   {"--strict", OptionKind::Flag},
     {"--keep-order", OptionKind::Flag}, {"-q", OptionKind::Flag},
     {"--quiet", OptionKind::Flag},      {"--help", OptionKind::Flag},
     {"-h", OptionKind::Flag},           {"--version", OptionKind::Flag},
+    {"--list-formats", OptionKind::Flag},
     {"--picture-timeout", OptionKind::Value},
 };
 
@@ -89,6 +91,8 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
     s.page_numbers = true;
   } else if (name == "--compression") {
     s.compression = ParseCompressionValue(name, value);
+  } else if (name == "--keep-original") {
+    s.keep_original = true;
   } else if (name == "--quality") {
     s.quality = ParseIntegerValue(name, value, 0, 100, true);
   } else if (name == "--rotate") {
@@ -115,6 +119,8 @@ void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
     options.show_help = true;
   } else if (name == "--version") {
     options.show_version = true;
+  } else if (name == "--list-formats") {
+    options.list_formats = true;
   }
 }
 
@@ -206,7 +212,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
     Apply(options, size, name, *inline_value);
   }
 
-  if (options.show_help || options.show_version) return options;
+  if (options.show_help || options.show_version || options.list_formats) return options;
   CheckSizeRequest(options, size);
   if (options.pictures.empty()) throw UsageError("no PICTURE given");
   if (options.output.empty()) throw UsageError("no output file given (-o OUT.pdf)");
@@ -236,12 +242,15 @@ Layout:
   --page-numbers      number the pages
   --rotate DEG        turn every picture by 90, 180 or 270 degrees counter-clockwise
 Storage:
-  --compression C     none, rle, g4, g3, jpeg or lzw (default jpeg)
+  --compression C     none, rle, g4, g3, jpeg, lzw or flate (default jpeg)
   --quality PCT       share of the surplus pixels kept, 0..100 (default 20)
+  --keep-original     embed JPEG data (with jpeg) or fax data of bilevel TIFFs (with
+                      g4, g3) as it is when the picture keeps its own pixel size
 Document information (UTF-8):
   --title T, --author A, --subject S, --keywords K
 Run:
-  -o, --output FILE   the PDF to write; an existing file is replaced when done
+  -o, --output FILE   the PDF to write; an existing file is replaced when done;
+                      - writes it to standard output once it is complete
   --keep-order        keep the pictures in the order given
   --threads N         pictures prepared at once, 1..256 (default: one per core)
   --strict            fail when a picture cannot be read (default: warn, empty cell)
@@ -250,6 +259,7 @@ Run:
   -q, --quiet         no progress bar and no warnings
   -h, --help          this text
   --version           the version
+  --list-formats      the picture formats taken, with their extensions
 
 Exit status: 0 written, 1 the conversion failed (nothing written; also when no
 picture could be read), 2 bad usage (also an output that is one of the pictures).

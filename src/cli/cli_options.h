@@ -22,10 +22,12 @@ struct CliOptions {
   bool quiet = false;
   bool show_help = false;
   bool show_version = false;
+  bool list_formats = false;
 };
 
 // Parses the arguments after the program name. Throws UsageError naming the bad option or
-// value. With --help or --version nothing else is required.
+// value. With --help, --version or --list-formats nothing else is required. An output
+// of "-" stands for standard output.
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 // The text of --help.

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "imagelist/picture_file_filter.h"
 
@@ -70,7 +70,9 @@ void WindowListHost::EndBusy() {
 }
 
 void WindowListHost::ShowListInfo(const QString& text) {
-  if (parts_.LabelInfo != nullptr) parts_.LabelInfo->setText(text);
+  if (parts_.LabelInfo == nullptr) return;
+  const QString pages = parts_.page_count_text ? parts_.page_count_text() : QString();
+  parts_.LabelInfo->setText(pages.isEmpty() ? text : text + QLatin1Char(' ') + pages);
 }
 
 void WindowListHost::UpdatePictureSizeFields() {

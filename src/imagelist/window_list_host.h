@@ -31,6 +31,8 @@ struct ListWindowParts {
   QLabel* LabelInfo = nullptr;
   std::function<void()> update_picture_size_fields;
   std::function<void()> refresh_layout_preview;
+  // Appended to the count line: how many pages the PDF will have; empty for nothing.
+  std::function<QString()> page_count_text;
   std::function<void(const QString& caption, const QString& path, int frame)> show_preview;
 };
 

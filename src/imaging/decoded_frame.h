@@ -17,4 +17,9 @@ struct TDecodedFrame {
 // 600 dpi A3 scans.
 inline constexpr long long kMaxDecodedPixels = 1LL << 27;
 
+// A picture over kMaxDecodedPixels is not refused when it can be read row by row: it is
+// reduced while it streams in, to the size asked but to no more than this many pixels,
+// which holds its bitmap near 200 MB.
+inline constexpr long long kMaxStreamedPixels = 1LL << 26;
+
 }  // namespace velliro

@@ -15,13 +15,13 @@ namespace velliro {
 namespace {
 
 // Every format of the table but camera raw, in the table's order.
-constexpr std::array<std::string_view, 57> kPictureExtensions = {
+constexpr std::array<std::string_view, 59> kPictureExtensions = {
     "tiff", "tif",  "fax",  "g3n",   "g3f",   "xif",  "gif",  "jpeg",  "jpg",  "jpe",
     "jif",  "jfif", "pcx",  "bmp",   "dib",   "rle",  "ico",  "cur",   "png",  "dicom",
     "dcm",  "dic",  "v2",   "wmf",   "emf",   "targa", "tga", "vda",   "icb",  "vst",
     "pix",  "pxm",  "ppm",  "pgm",   "pbm",   "wbmp", "jp2",  "j2k",   "jpc",  "j2c",
     "dcx",  "psd",  "psb",  "iev",   "all",   "ien",  "lyr",  "wdp",   "hdp",  "jxr",
-    "dds",  "heic", "heif", "heics", "avcs",  "heifs", "webp"};
+    "dds",  "heic", "heif", "heics", "avcs",  "heifs", "webp", "avif", "jxl"};
 
 constexpr std::array<std::string_view, 36> kCameraRawExtensions = {
     "crw", "cr2", "cr3", "dng", "nef", "raw", "raf", "x3f", "orf", "srf", "mrw", "dcr",

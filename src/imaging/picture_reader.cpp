@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "imaging/container_orientation.h"
 #include "imaging/format_table.h"
 #include "imaging/frame_batch_cache.h"
 #include "imaging/picture_orientation.h"
@@ -25,6 +26,9 @@ void CheckReadable(const std::filesystem::path& file, int frame) {
   if (!std::filesystem::is_regular_file(status)) {
     throw PictureReadError("\"" + file.string() + "\" is not a file");
   }
+  if (std::filesystem::file_size(file, error) == 0 && !error) {
+    throw PictureReadError("Cannot read picture \"" + file.string() + "\": the file is empty");
+  }
   if (frame < 0) {
     throw PictureReadError("Picture \"" + file.string() + "\" has no frame " +
                            std::to_string(frame));
@@ -41,7 +45,10 @@ TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& param
   }
   if (auto batched = TakeBatchedFrame(file, params.frame)) return std::move(*batched);
   if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
-  return DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+  TDecodedFrame decoded =
+      DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+  if (const auto left = ContainerOrientation(file, params.frame)) decoded.orientation = *left;
+  return decoded;
 }
 
 TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
@@ -55,7 +62,10 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
   }
   std::optional<TFrameHeader> scan = BatchedFrameHeader(file, frame);
   if (!scan) scan = ReadBilevelTiffHeader(file, frame);
-  const TFrameHeader header = scan ? *scan : ReadFrameHeaderWithVips(file, frame);
+  TFrameHeader header = scan ? *scan : ReadFrameHeaderWithVips(file, frame);
+  if (!scan) {
+    if (const auto left = ContainerOrientation(file, frame)) header.orientation = *left;
+  }
   if (header.orientation >= 5) return {header.height, header.width};
   return {header.width, header.height};
 }

@@ -3,6 +3,7 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -12,6 +13,8 @@
 
 #include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_reader.h"
+#include "imaging/picture_time_limit.h"
+#include "imaging/psd_cmyk_reader.h"
 #include "imaging/vips_loader_guard.h"
 
 namespace velliro {
@@ -52,6 +55,35 @@ std::string FirstLine(const char* text) {
   return nl == std::string::npos ? s : s.substr(0, nl);
 }
 
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+// libvips keeps one error buffer for the whole process and only ever appends to it, so
+// without this a message left by an earlier picture would be reported for the next one.
+void ForgetEarlierErrors() { vips_error_clear(); }
+
+// The reason a read failed, from this read's own messages, in plain words; libvips'
+// own wording follows where it says more.
+std::string PlainReason(const VError& error) {
+  const std::string text = FirstLine(error.what());
+  vips_error_clear();
+  if (text.empty()) return "the picture library gave no reason";
+  if (Contains(text, "not in a known format") || Contains(text, "not a known file format")) {
+    return "it is not a picture in a format this program can read";
+  }
+  if (Contains(text, "Premature end") || Contains(text, "truncated") ||
+      Contains(text, "unexpected end") || Contains(text, "Read error") ||
+      Contains(text, "out of data") || Contains(text, "end of file")) {
+    return "the file is cut short (" + text + ")";
+  }
+  return "the file is damaged or unsupported (" + text + ")";
+}
+
+PictureReadError ReadFailure(const std::filesystem::path& file, const VError& error) {
+  return PictureReadError("Cannot read picture " + Describe(file) + ": " + PlainReason(error));
+}
+
 // ImageMagick reads by file name; an absolute path keeps it from taking a leading
 // "name:" as a format prefix.
 std::string MagickName(const std::filesystem::path& file) {
@@ -70,9 +102,21 @@ std::string MagickFormatHint(const std::filesystem::path& file) {
   return {};
 }
 
-bool HasNativeLoader(const std::filesystem::path& file) {
+// libvips' own loader for the file's content ("VipsForeignLoadTiffSource", ...); empty
+// if none.
+std::string NativeLoader(const std::filesystem::path& file) {
   VSource source = VSource::new_from_file(file.c_str());
-  return vips_foreign_find_load_source(source.get_source()) != nullptr;
+  const char* name = vips_foreign_find_load_source(source.get_source());
+  return name ? name : "";
+}
+
+// Raster formats whose native loader refuses some valid variants that ImageMagick reads
+// (64-bit float TIFF, for one). Vector and document loaders are never retried.
+bool MagickMayReadWhatFailed(const std::string& loader) {
+  for (const char* raster : {"Tiff", "Png", "Jpeg", "Webp", "Gif"}) {
+    if (loader.rfind(std::string("VipsForeignLoad") + raster, 0) == 0) return true;
+  }
+  return false;
 }
 
 // Options shared by every load; a fresh set is needed per call since a call consumes it.
@@ -96,6 +140,31 @@ VImage Load(const std::filesystem::path& file, bool native,
     const std::string hint = MagickFormatHint(file);
     if (hint.empty()) throw;
     return VImage::magickload((hint + ":" + MagickName(file)).c_str(), options());
+  }
+}
+
+struct OpenedFrame {
+  VImage image;
+  bool native = true;  // false: read through ImageMagick
+};
+
+// A file libvips recognises but whose loader fails (a 64-bit float TIFF, say) gets a
+// second try through ImageMagick; when that fails too the native loader's reason stands.
+OpenedFrame Open(const std::filesystem::path& file, int frame) {
+  const std::string loader = NativeLoader(file);
+  auto options = [frame] { return BaseOptions(frame); };
+  if (loader.empty()) return {Load(file, false, options), false};
+  try {
+    return {Load(file, true, options), true};
+  } catch (const VError& first) {
+    if (!MagickMayReadWhatFailed(loader)) throw;
+    const std::string reason = first.what();
+    try {
+      ForgetEarlierErrors();
+      return {Load(file, false, options), false};
+    } catch (const VError&) {
+      throw VError(reason);
+    }
   }
 }
 
@@ -153,30 +222,59 @@ bool ClaimsMoreThanItHolds(const std::filesystem::path& file, const TFrameHeader
   return pixels / 4096 > static_cast<long long>(bytes);
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
+// libvips' JPEG shrink-on-load rounds each side down, so a side may never shrink below 1
+// pixel: a 1 x 20000 JPEG asked for shrink 8 would make an image 0 pixels wide, which
+// libvips answers with an assertion that ends the program.
 int JpegShrinkFactor(const TFrameHeader& header, int min_width, int min_height) {
-  const int need_w = min_width > 0 ? min_width : header.width;
-  const int need_h = min_height > 0 ? min_height : header.height;
+  const int need_w = std::max(1, min_width > 0 ? min_width : header.width);
+  const int need_h = std::max(1, min_height > 0 ? min_height : header.height);
   for (int shrink : {8, 4, 2}) {
-    if (CeilDiv(header.width, shrink) >= need_w && CeilDiv(header.height, shrink) >= need_h) {
-      return shrink;
-    }
+    if (header.width / shrink >= need_w && header.height / shrink >= need_h) return shrink;
   }
   return 1;
 }
 
-// Brings any decoded frame to 8-bit sRGB or grey, each with an optional alpha band.
+// The alpha band brought to 0..255 from the range its format holds.
+VImage AlphaToEightBits(const VImage& alpha, VipsInterpretation kind) {
+  double max = 255.0;
+  switch (alpha.format()) {
+    case VIPS_FORMAT_UCHAR: return alpha;
+    case VIPS_FORMAT_USHORT:
+    case VIPS_FORMAT_SHORT: max = 65535.0; break;
+    case VIPS_FORMAT_FLOAT:
+    case VIPS_FORMAT_DOUBLE:
+      max = kind == VIPS_INTERPRETATION_scRGB || kind == VIPS_INTERPRETATION_XYZ ? 1.0 : 255.0;
+      break;
+    default: break;
+  }
+  return alpha.linear(255.0 / max, 0.0).cast(VIPS_FORMAT_UCHAR);  // the cast rounds
+}
+
+// Brings any decoded frame to 8-bit sRGB or grey, each with an optional alpha band. The
+// colour bands go through the profile alone and the alpha band is scaled by itself: an
+// ICC transform to 8 bits would clip a 16-bit alpha band instead of scaling it.
 VImage ToEightBitRgbOrGrey(VImage image) {
-  const bool colour = image.bands() - (image.has_alpha() ? 1 : 0) >= 3;
-  if (colour && image.get_typeof(VIPS_META_ICC_NAME) != 0) {
+  const bool alpha = image.has_alpha();
+  VImage alpha_band;
+  if (alpha) {
+    alpha_band = AlphaToEightBits(image[image.bands() - 1], image.interpretation());
+    image = image.extract_band(0, VImage::option()->set("n", image.bands() - 1));
+  }
+  const VipsInterpretation source_kind = image.interpretation();
+  const bool cmyk = source_kind == VIPS_INTERPRETATION_CMYK;
+  const bool colour = image.bands() >= 3;
+  if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
     try {
       image = image.icc_transform("srgb", VImage::option()
                                               ->set("embedded", true)
                                               ->set("depth", 8)
                                               ->set("intent", VIPS_INTENT_RELATIVE));
+      // A grey profile gives neutral sRGB; the picture stays one band.
+      if (!colour) image = image.colourspace(VIPS_INTERPRETATION_B_W);
     } catch (const VError&) {
-      // A broken profile is ignored; the plain conversion below still gives sRGB.
+      // A broken or mismatched profile is ignored; the plain conversion below still
+      // gives sRGB.
+      vips_error_clear();
     }
   }
   const VipsInterpretation kind = image.interpretation();
@@ -184,21 +282,48 @@ VImage ToEightBitRgbOrGrey(VImage image) {
     image = image.colourspace(VIPS_INTERPRETATION_B_W);
   } else if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W &&
              vips_colourspace_issupported(image.get_image())) {
-    image = image.colourspace(colour || kind == VIPS_INTERPRETATION_CMYK
-                                  ? VIPS_INTERPRETATION_sRGB
-                                  : VIPS_INTERPRETATION_B_W);
+    image = image.colourspace(colour || cmyk ? VIPS_INTERPRETATION_sRGB
+                                             : VIPS_INTERPRETATION_B_W);
   }
   if (image.format() != VIPS_FORMAT_UCHAR) {
     image = image.cast(VIPS_FORMAT_UCHAR, VImage::option()->set("shift", true));
   }
-  const bool alpha = image.has_alpha();
-  const int colour_bands = image.bands() - (alpha ? 1 : 0);
-  const int keep = colour_bands >= 3 ? 3 : 1;
-  if (colour_bands != keep) {
-    VImage base = image.extract_band(0, VImage::option()->set("n", keep));
-    image = alpha ? base.bandjoin(image[image.bands() - 1]) : base;
+  const int keep = image.bands() >= 3 ? 3 : 1;
+  if (image.bands() != keep) image = image.extract_band(0, VImage::option()->set("n", keep));
+  return alpha ? image.bandjoin(alpha_band) : image;
+}
+
+// CMYK through ImageMagick 6: libvips gets cyan, magenta and yellow, then the opacity
+// where the black plate belongs, so an opaque picture would come out black. A CMYK
+// Photoshop file's merged image is read directly; for anything else black is left out,
+// which keeps the colours recognisable instead of drowning them.
+VImage MendMagickCmyk(const std::filesystem::path& file, int frame, VImage image) {
+  if (image.interpretation() != VIPS_INTERPRETATION_CMYK || image.bands() < 4) return image;
+  if (frame == 0) {
+    if (auto psd = ReadPsdCmykImage(file, kMaxDecodedPixels)) {
+      const bool wide = psd->bits == 16;
+      VipsImage* memory = vips_image_new_from_memory_copy(
+          psd->samples.data(), psd->samples.size(), psd->width, psd->height, 4,
+          wide ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR);
+      if (!memory) throw VError();
+      VImage cmyk = VImage(memory).copy(
+          VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
+      if (!psd->icc_profile.empty()) {
+        vips_image_set_blob_copy(cmyk.get_image(), VIPS_META_ICC_NAME, psd->icc_profile.data(),
+                                 psd->icc_profile.size());
+      }
+      return cmyk;
+    }
   }
-  return image;
+  VImage cmy = image.extract_band(0, VImage::option()->set("n", 3));
+  VImage mended = cmy.bandjoin(VImage::black(cmy.width(), cmy.height()).cast(cmy.format()));
+  // The fourth band is the alpha; kept where the picture is not fully opaque.
+  const VImage alpha = image[3];
+  const double opaque = alpha.format() == VIPS_FORMAT_UCHAR ? 255.0 : 65535.0;
+  if (alpha.format() <= VIPS_FORMAT_USHORT && alpha.min() < opaque) {
+    mended = mended.bandjoin(alpha);
+  }
+  return mended.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
 }
 
 // Continuous-tone colour frames of formats without shrink-on-load are averaged down by a
@@ -223,89 +348,179 @@ VImage ShrinkPhotoToFit(const VImage& loaded, VImage image, const std::string& f
   return image.premultiply().shrink(factor, factor).unpremultiply().cast(VIPS_FORMAT_UCHAR);
 }
 
+struct TargetSize {
+  int width = 0;
+  int height = 0;
+};
+
+// What a picture over the decode cap is reduced to while it streams in: the size asked
+// (the full size when none is), and no more than kMaxStreamedPixels, keeping its shape.
+TargetSize StreamedTarget(const TFrameHeader& header, int min_width, int min_height) {
+  double width = min_width > 0 ? std::min(min_width, header.width) : header.width;
+  double height = min_height > 0 ? std::min(min_height, header.height) : header.height;
+  const double pixels = width * height;
+  if (pixels > static_cast<double>(kMaxStreamedPixels)) {
+    const double ratio = std::sqrt(static_cast<double>(kMaxStreamedPixels) / pixels);
+    width *= ratio;
+    height *= ratio;
+  }
+  return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+}
+
+// Whether the loader can hand the picture over row by row from the top: interlaced PNG
+// and progressive JPEG need the whole picture in memory before the first row.
+bool StreamsInOrder(const VImage& image, const std::string& format) {
+  if (format != "jpeg" && format != "png" && format != "tiff") return false;
+  return IntField(image, "interlaced", 0) == 0;
+}
+
+// A zlib stream expands at most 1032-fold and a PNG row holds at least one bit per pixel,
+// so a PNG of n bytes holds at most 8256 n pixels.
+bool PngClaimsMoreThanItHolds(const std::filesystem::path& file, const TFrameHeader& header) {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(file, error);
+  if (error) return false;
+  const long long pixels = static_cast<long long>(header.width) * header.height;
+  return pixels / 8256 > static_cast<long long>(bytes);
+}
+
+// Resizes to exactly width x height while the rows stream through; alpha is carried
+// premultiplied so that transparent pixels lend no colour.
+VImage ReduceExactly(VImage image, TargetSize target) {
+  if (image.width() == target.width && image.height() == target.height) return image;
+  const double hscale = static_cast<double>(target.width) / image.width();
+  const double vscale = static_cast<double>(target.height) / image.height();
+  const bool alpha = image.has_alpha();
+  if (alpha) image = image.premultiply();
+  image = image.resize(hscale, VImage::option()->set("vscale", vscale));
+  if (alpha) image = image.unpremultiply();
+  image = image.cast(VIPS_FORMAT_UCHAR);
+  if (image.width() != target.width || image.height() != target.height) {
+    image = image.embed(0, 0, target.width, target.height,
+                        VImage::option()->set("extend", VIPS_EXTEND_COPY));
+  }
+  return image;
+}
+
+// Pulls the finished pipeline into a bitmap in strips, top to bottom, so the picture is
+// never held twice and sequential loaders are read in order.
+TPictureBitmap Assemble(const std::filesystem::path& file, const VImage& image, bool lossy) {
+  TBitmapAssembler assembler({image.width(), image.height(), image.bands(), lossy});
+  vips::VRegion region = image.region();
+  constexpr int kStripRows = 16;
+  for (int top = 0; top < image.height(); top += kStripRows) {
+    CheckPictureTime(file);
+    const int rows = std::min(kStripRows, image.height() - top);
+    region.prepare(0, top, image.width(), rows);
+    assembler.AddRows(region.addr(0, top), region.stride(), rows);
+  }
+  return assembler.Finish();
+}
+
+// A picture over the decode cap: read once, sequentially, and reduced on the fly.
+VImage LoadReduced(const std::filesystem::path& file, int frame, const OpenedFrame& opened,
+                   const TFrameHeader& header, int min_width, int min_height) {
+  const std::string size_text =
+      std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
+  if (!opened.native || !StreamsInOrder(opened.image, header.format)) {
+    throw PictureReadError("Picture " + Describe(file) + " is too large to read (" + size_text +
+                           (opened.native ? ", interlaced or of a format read only whole)"
+                                          : ")"));
+  }
+  if (header.format == "png" && PngClaimsMoreThanItHolds(file, header)) {
+    throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
+                           " but holds far less data");
+  }
+  const TargetSize target = StreamedTarget(header, min_width, min_height);
+  const int shrink = header.format == "jpeg" ? JpegShrinkFactor(header, target.width, target.height)
+                                             : 1;
+  const VImage loaded = Load(file, true, [frame, shrink] {
+    VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+    if (shrink > 1) options->set("shrink", shrink);
+    return options;
+  });
+  return ReduceExactly(ToEightBitRgbOrGrey(loaded), target);
+}
+
 }  // namespace
 
 TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame) {
   EnsureVipsStarted();
+  ForgetEarlierErrors();
   try {
-    const bool native = HasNativeLoader(file);
-    TFrameHeader header =
-        HeaderOf(Load(file, native, [frame] { return BaseOptions(frame); }), native);
+    const OpenedFrame opened = Open(file, frame);
+    TFrameHeader header = HeaderOf(opened.image, opened.native);
     RefuseDrawingMagickFormat(file, header.format);
-    CheckFrame(file, native, header, frame);
+    CheckFrame(file, opened.native, header, frame);
     return header;
   } catch (const VError& e) {
-    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+    throw ReadFailure(file, e);
   }
 }
 
 TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
                                   int min_height) {
   EnsureVipsStarted();
+  ForgetEarlierErrors();
   try {
-    const bool native = HasNativeLoader(file);
-    VImage image = Load(file, native, [frame] { return BaseOptions(frame); });
-    TFrameHeader header = HeaderOf(image, native);
+    const OpenedFrame opened = Open(file, frame);
+    const bool native = opened.native;
+    TFrameHeader header = HeaderOf(opened.image, native);
     RefuseDrawingMagickFormat(file, header.format);
     CheckFrame(file, native, header, frame);
     const bool jpeg = header.format == "jpeg";
     const bool webp = header.format == "webp";
     if (header.orientation >= 5) std::swap(min_width, min_height);  // to stored orientation
+    if (jpeg && ClaimsMoreThanItHolds(file, header)) {
+      throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " +
+                             std::to_string(header.width) + " x " + std::to_string(header.height) +
+                             " pixels but holds far less data");
+    }
     const int shrink = jpeg ? JpegShrinkFactor(header, min_width, min_height) : 1;
+    // WebP decodes at a reduced scale, so a lying header costs no more than the cell.
     const double webp_scale =
         webp ? WebpScale(header.width, header.height, min_width, min_height) : 1.0;
     const long long pixels =
         webp ? static_cast<long long>(header.width * webp_scale) *
                    static_cast<long long>(header.height * webp_scale)
-             : static_cast<long long>(CeilDiv(header.width, shrink)) * CeilDiv(header.height, shrink);
-    const std::string size_text =
-        std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
+             : static_cast<long long>(header.width / shrink) * (header.height / shrink);
+    VImage loaded;
+    VImage image;
     if (pixels > kMaxDecodedPixels) {
-      throw PictureReadError("Picture " + Describe(file) + " is too large (" + size_text + ")");
+      image = LoadReduced(file, frame, opened, header, min_width, min_height);
+      loaded = image;
+    } else {
+      loaded = Load(file, native, [frame, shrink, webp_scale] {
+        VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+        if (shrink > 1) options->set("shrink", shrink);
+        if (webp_scale < 1.0) options->set("scale", webp_scale);
+        return options;
+      });
+      if (!native) loaded = MendMagickCmyk(file, frame, loaded);
+      image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, min_width,
+                               min_height);
     }
-    if (jpeg && ClaimsMoreThanItHolds(file, header)) {
-      throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
-                             " but holds far less data");
-    }
-    const VImage loaded = Load(file, native, [frame, shrink, webp_scale] {
-      VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-      if (shrink > 1) options->set("shrink", shrink);
-      if (webp_scale < 1.0) options->set("scale", webp_scale);
-      return options;
-    });
-    image = ShrinkPhotoToFit(loaded, ToEightBitRgbOrGrey(loaded), header.format, min_width,
-                             min_height);
-
-    TBitmapAssembler assembler({image.width(), image.height(), image.bands(), jpeg});
-    // Strips are pulled top to bottom straight into the bitmap, so the picture is never
-    // held twice.
+    // A decoder that overruns the picture's time is stopped from outside.
     const auto stop_loaded = KillWhenTimeIsUp(loaded);
     const auto stop_image = KillWhenTimeIsUp(image);
-    vips::VRegion region = image.region();
-    constexpr int kStripRows = 16;
-    for (int top = 0; top < image.height(); top += kStripRows) {
-      CheckPictureTime(file);
-      const int rows = std::min(kStripRows, image.height() - top);
-      region.prepare(0, top, image.width(), rows);
-      assembler.AddRows(region.addr(0, top), region.stride(), rows);
-    }
     TDecodedFrame decoded;
-    decoded.bitmap = assembler.Finish();
+    decoded.bitmap = Assemble(file, image, jpeg);
     decoded.orientation = header.orientation;
     decoded.full_width = header.width;
     decoded.full_height = header.height;
     return decoded;
   } catch (const VError& e) {
     CheckPictureTime(file);
-    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+    throw ReadFailure(file, e);
   }
 }
 
 std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& file, int first,
                                                 int count) {
   EnsureVipsStarted();
+  ForgetEarlierErrors();
   try {
-    if (!HasNativeLoader(file)) {
+    if (NativeLoader(file).empty()) {
       throw PictureReadError("Picture " + Describe(file) + " has no frames to read together");
     }
     // One open walks the file's directories or frames once for the whole range.
@@ -345,7 +560,7 @@ std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& fil
     return frames;
   } catch (const VError& e) {
     CheckPictureTime(file);
-    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+    throw ReadFailure(file, e);
   }
 }
 

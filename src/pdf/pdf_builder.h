@@ -24,6 +24,7 @@ enum : std::uint8_t {
   kCompressionG3TwoD = 3,
   kCompressionJPEG = 4,
   kCompressionLZW = 5,
+  kCompressionFlate = 6,
 };
 
 // One picture encoded and spilled to temporary files, ready to be placed. Made by
@@ -33,6 +34,11 @@ struct TPDFEncodedImage {
   std::unique_ptr<TPDFStreamObject> mask;  // soft mask; null when the picture has none
   int width = 0;                           // the bitmap's size in pixels
   int height = 0;
+  // An ICC profile stream the image's colour space refers to; null for device colours.
+  std::unique_ptr<TPDFStreamObject> colour_profile;
+  // Where the stored pixels go in the unit square of the box, as a PDF matrix; pixels
+  // kept as their file holds them are turned and mirrored by it rather than re-coded.
+  std::array<int, 6> placement{1, 0, 0, 1, 0, 0};
 };
 
 // Document information texts, UTF-8.

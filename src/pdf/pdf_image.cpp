@@ -1,9 +1,11 @@
 // Image XObjects: encoding a bitmap into image streams and placing them on a page.
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "common/number_format.h"
 #include "pdf/encoders/ccitt.h"
+#include "pdf/encoders/flate.h"
 #include "pdf/encoders/lzw.h"
 #include "pdf/encoders/run_length.h"
 #include "pdf/jpeg_encoder.h"
@@ -15,10 +17,49 @@ namespace {
 
 constexpr int kJPEGQuality = 80;
 
-std::unique_ptr<TPDFStreamObject> SoftMask(const TPictureBitmap& bitmap) {
+// Flate-coded rows with PNG predictors, and the parameters a reader needs to undo them.
+struct FlateRows {
+  std::vector<std::uint8_t> coded;
+  TPDFObjectPtr parameters;
+};
+
+template <typename RowSource>
+FlateRows EncodeFlateRows(int height, std::size_t row_bytes, int colours, int bits,
+                          int columns, RowSource&& row_at) {
+  FlateRows result;
+  FlateEncoderStatePtr state;
+  const int bytes_per_pixel = std::max(1, colours * bits / 8);
+  for (int y = 0; y < height; ++y) {
+    FlateEncodeRow(row_at(y), row_bytes, bytes_per_pixel, result.coded, state);
+  }
+  FlateEncodeRow(nullptr, 0, bytes_per_pixel, result.coded, state);
+  auto parameters = std::make_unique<TPDFDictionaryObject>();
+  parameters->Add("Predictor", MakeInteger(15));
+  parameters->Add("Colors", MakeInteger(colours));
+  parameters->Add("BitsPerComponent", MakeInteger(bits));
+  parameters->Add("Columns", MakeInteger(columns));
+  result.parameters = std::move(parameters);
+  return result;
+}
+
+std::unique_ptr<TPDFStreamObject> FlateStream(FlateRows rows) {
+  auto stream = std::make_unique<TPDFStreamObject>(std::move(rows.coded));
+  stream->Dictionary().Add("Filter", MakeName("FlateDecode"));
+  stream->Dictionary().Add("DecodeParms", std::move(rows.parameters));
+  return stream;
+}
+
+std::unique_ptr<TPDFStreamObject> SoftMask(const TPictureBitmap& bitmap, std::uint8_t compression) {
   const std::size_t count =
       static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
-  auto mask = std::make_unique<TPDFStreamObject>(bitmap.AlphaRow(0), count);
+  std::unique_ptr<TPDFStreamObject> mask;
+  if (compression == kCompressionFlate) {
+    mask = FlateStream(EncodeFlateRows(bitmap.Height(), static_cast<std::size_t>(bitmap.Width()), 1,
+                                       8, bitmap.Width(),
+                                       [&](int y) { return bitmap.AlphaRow(y); }));
+  } else {
+    mask = std::make_unique<TPDFStreamObject>(bitmap.AlphaRow(0), count);
+  }
   auto& dictionary = mask->Dictionary();
   dictionary.Add("Type", MakeName("XObject"));
   dictionary.Add("Subtype", MakeName("Image"));
@@ -103,6 +144,10 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       stream->Dictionary().Add("Filter", MakeName("LZWDecode"));
       break;
     }
+    case kCompressionFlate:
+      stream = FlateStream(EncodeFlateRows(bitmap.Height(), bitmap.RowBytes(), 1, 1,
+                                           bitmap.Width(), [&](int y) { return bitmap.Row(y); }));
+      break;
   }
   stream->Dictionary().Add("ColorSpace", MakeName("DeviceGray"));
   stream->Dictionary().Add("BitsPerComponent", MakeInteger(1));
@@ -127,6 +172,13 @@ std::unique_ptr<TPDFStreamObject> ColourStream(const TPictureBitmap& bitmap,
   } else if (compression == kCompressionJPEG) {
     stream = std::make_unique<TPDFStreamObject>(EncodeJPEG(bitmap, kJPEGQuality));
     stream->Dictionary().Add("Filter", MakeName("DCTDecode"));
+  } else if (compression == kCompressionFlate) {
+    std::vector<std::uint8_t> scratch(row_bytes);
+    stream = FlateStream(EncodeFlateRows(bitmap.Height(), row_bytes, 3, 8, bitmap.Width(),
+                                         [&](int y) {
+                                           RgbRow(bitmap, y, scratch.data());
+                                           return scratch.data();
+                                         }));
   } else {
     // The bilevel compressions do not apply to colour: raw rows.
     std::vector<std::uint8_t> data(row_bytes * static_cast<std::size_t>(bitmap.Height()));
@@ -171,7 +223,7 @@ void ResolveBox(int& width, int& height, int bitmap_width, int bitmap_height) {
 TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap,
                                           std::uint8_t compression) {
   if (bitmap.IsEmpty()) throw std::invalid_argument("A picture without pixels cannot be placed");
-  if (compression > kCompressionLZW) {
+  if (compression > kCompressionFlate) {
     throw std::invalid_argument("Unknown compression code " + FormatInteger(compression));
   }
   TPDFEncodedImage encoded;
@@ -179,7 +231,7 @@ TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap,
   encoded.height = bitmap.Height();
   const bool bilevel = bitmap.PixelFormat() == TPixelFormat::pf1g;
   if (bitmap.HasAlpha() && !bilevel) {
-    encoded.mask = SoftMask(bitmap);
+    encoded.mask = SoftMask(bitmap, compression);
     encoded.mask->SpillToTempFile();
   }
   encoded.image = bilevel ? BilevelStream(bitmap, compression) : ColourStream(bitmap, compression);
@@ -201,12 +253,23 @@ void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y,
     Images.push_back(std::move(image.mask));
     image.image->Dictionary().Add("SMask", MakeRef(mask_number));
   }
+  if (image.colour_profile) {
+    const int profile_number = RegisterObject(*image.colour_profile);
+    Images.push_back(std::move(image.colour_profile));
+    auto space = std::make_unique<TPDFArrayObject>();
+    space->Add(MakeName("ICCBased"));
+    space->Add(MakeRef(profile_number));
+    image.image->Dictionary().Add("ColorSpace", std::move(space));
+  }
   const int number = RegisterObject(*image.image);
   std::string name = "lm";
   AppendInteger(name, static_cast<std::int64_t>(Images.size()));
   Images.push_back(std::move(image.image));
 
-  ResolveBox(width, height, image.width, image.height);
+  // Placements that swap the axes show the stored width as the height.
+  const bool swapped = image.placement[0] == 0;
+  ResolveBox(width, height, swapped ? image.height : image.width,
+             swapped ? image.width : image.height);
   // Centre of the box in PDF space; the unit square is scaled to the box and turned
   // about that centre.
   const double cx = x + width / 2.0;
@@ -216,6 +279,12 @@ void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y,
   fragments += OpRotate(angle);
   fragments += OpScale(width, height);
   fragments += OpTranslate(-0.5, -0.5);
+  if (image.placement != std::array<int, 6>{1, 0, 0, 1, 0, 0}) {
+    const auto& m = image.placement;
+    fragments += "\n" + std::to_string(m[0]) + " " + std::to_string(m[1]) + " " +
+                 std::to_string(m[2]) + " " + std::to_string(m[3]) + " " + std::to_string(m[4]) +
+                 " " + std::to_string(m[5]) + " cm";
+  }
   fragments += OpFillAlpha(FillAlphaState(opacity));
   fragments += OpDrawXObject(name);
   fragments += OpRestore();

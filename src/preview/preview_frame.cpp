@@ -1,24 +1,15 @@
 #include "preview/preview_frame.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QWindow>
 
-#include "app/ui/form_shadow.h"
-#include "app/ui/skin_artwork.h"
-#include "app/ui/skin_button.h"
-#include "app/ui/window_skin.h"
+#include "widgets/skin_artwork.h"
+#include "widgets/skin_button.h"
+#include "widgets/skinned_window.h"
 #include "preview/picture_view.h"
 
 namespace velliro {
-namespace {
-
-const QColor kShadowColor(74, 121, 161);
-
-}  // namespace
 
 TPreviewFrame::TPreviewFrame(const QString& objectName, QSize clientSize, QRect viewRect,
                              QWidget* parent)
@@ -39,7 +30,6 @@ TPreviewFrame::TPreviewFrame(const QString& objectName, QSize clientSize, QRect 
   LabelMove->setObjectName(QStringLiteral("LabelMove"));
   LabelMove->setGeometry(0, 0, clientSize.width(), 42);
   LabelMove->setAttribute(Qt::WA_TranslucentBackground);
-  LabelMove->installEventFilter(this);
 
   PictureView1 = new TPictureView(this);
   PictureView1->setObjectName(QStringLiteral("PictureView1"));
@@ -48,10 +38,7 @@ TPreviewFrame::TPreviewFrame(const QString& objectName, QSize clientSize, QRect 
   BtnSysClose = new TSkinButton(this);
   BtnSysClose->setObjectName(QStringLiteral("BtnSysClose"));
   BtnSysClose->setGeometry(clientSize.width() - 48, 1, 47, 20);
-  BtnSysClose->SetPicture(
-      ArtworkPixmap(QStringLiteral("close.svg"), QSize(12, 12), devicePixelRatioF()));
-  BtnSysClose->SetHotColor(QColor(232, 17, 35));
-  BtnSysClose->setToolTip(QStringLiteral("Close"));
+  SkinnedWindow::StyleCloseButton(BtnSysClose, QStringLiteral("Close"));
   connect(BtnSysClose, &QAbstractButton::clicked, this, &QDialog::reject);
 
   BtnOk = new QPushButton(QStringLiteral("OK"), this);
@@ -67,53 +54,24 @@ TPreviewFrame::TPreviewFrame(const QString& objectName, QSize clientSize, QRect 
 TPreviewFrame::~TPreviewFrame() = default;
 
 void TPreviewFrame::FormCreate() {
-  canvas_ = QImage(ImageBk->size(), QImage::Format_ARGB32_Premultiplied);
-  ApplyWindowSkin(this, canvas_, FaceImage(Face::Frame), height(), width());
-  ImageBk->setPixmap(QPixmap::fromImage(canvas_));
-  shadow_ = std::make_unique<TFormShadow>();
-  shadow_->SetColor(kShadowColor);
-  shadow_->Attach(this);
+  skin_ = new SkinnedWindow(this, ImageBk, LabelMove);
+  skin_->PaintFace(FaceImage(Face::Frame));
+  skin_->AttachShadow();
 }
 
 void TPreviewFrame::showEvent(QShowEvent* event) {
-  // Wayland places no window of ours, so a glow there would float apart from the form.
-  if (shadow_ != nullptr) {
-    shadow_->SetShadowVisible(QGuiApplication::platformName() != QLatin1String("wayland"));
-  }
+  skin_->SetShadowVisible(true);
   QDialog::showEvent(event);
 }
 
 void TPreviewFrame::hideEvent(QHideEvent* event) {
-  if (shadow_ != nullptr) shadow_->SetShadowVisible(false);
+  skin_->SetShadowVisible(false);
   QDialog::hideEvent(event);
 }
 
 void TPreviewFrame::closeEvent(QCloseEvent* event) {
-  shadow_.reset();
+  skin_->DropShadow();
   QDialog::closeEvent(event);
-}
-
-bool TPreviewFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == LabelMove) {
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() == Qt::LeftButton) LabelMoveMouseDown(e->globalPosition().toPoint());
-      return true;
-    }
-    if (event->type() == QEvent::MouseMove && dragging_) {
-      move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
-      return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TPreviewFrame::LabelMoveMouseDown(const QPoint& globalPos) {
-  // The window system moves the window where it can; elsewhere we follow the mouse.
-  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
-  dragging_ = true;
-  dragOffset_ = globalPos - frameGeometry().topLeft();
 }
 
 QImage TPreviewFrame::Snapshot() {

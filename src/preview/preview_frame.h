@@ -4,14 +4,13 @@
 
 #include <QDialog>
 #include <QImage>
-#include <memory>
 
 class QLabel;
 class QPushButton;
 
 namespace velliro {
 
-class TFormShadow;
+class SkinnedWindow;
 class TPictureView;
 class TSkinButton;
 
@@ -35,18 +34,13 @@ class TPreviewFrame : public QDialog {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
-  void LabelMoveMouseDown(const QPoint& globalPos);
 
   QLabel* ImageBk = nullptr;
   QLabel* LabelMove = nullptr;
-  QImage canvas_;
-  std::unique_ptr<TFormShadow> shadow_;
-  bool dragging_ = false;
-  QPoint dragOffset_;
+  SkinnedWindow* skin_ = nullptr;
 };
 
 }  // namespace velliro

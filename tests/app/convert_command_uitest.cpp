@@ -22,7 +22,7 @@ const char* const kSwitched[] = {
     "BtnOpenFiles",   "BtnOpenFolder", "BtnConvert",    "ComboBoxSize",    "SpinEditScale",
     "SpinEditMargin", "CheckBoxNum",   "ComboBoxCop",   "SpinEditQuality", "ComboBoxPos",
     "ComboBoxMerge",  "BtnPrev",       "EditTitle",     "EditAuthor",      "EditSubject",
-    "EditKeywords",   "CheckBoxHor",   "SpinEditWidth", "SpinEditHeight"};
+    "EditKeywords",   "CheckBoxHor",   "SpinEditWidth", "SpinEditHeight", "CheckBoxKeep"};
 
 QMap<QString, bool> EnabledStates(const WindowFixture& f) {
   QMap<QString, bool> states;

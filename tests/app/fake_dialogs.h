@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 
 namespace velliro {
 

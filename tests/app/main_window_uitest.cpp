@@ -5,11 +5,13 @@
 #include <QSysInfo>
 #include <QTest>
 
-#include "app/ui/form_shadow.h"
+#include "widgets/form_shadow.h"
 #include "app/ui/help_page.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
-#include "app/ui/window_skin.h"
+#include "widgets/window_skin.h"
+#include "imagelist/thumb_view_list_access.h"
+#include "layout/ui/page_setting_controls.h"
 #include "main_window_test_support.h"
 
 using namespace velliro;
@@ -51,6 +53,30 @@ class MainWindowTest : public QObject {
              QByteArray("[LANGUAGE]\nDefault=English\n[OPTION]\nCurPath=\nCop=4\nHor=0\nSize=4\n"
                         "Scale=100\nWidth=595\nHeight=842\nPos=4\nMerge=0\nMargin=1\n"
                         "JPEGQuality=20\nPageNumber=0\n"));
+  }
+
+  // The keep-original box comes from the file and goes back only when on; the count line
+  // says how many pages the PDF will have and follows the tiling and size settings.
+  void KeepOriginalBoxAndPageCount() {
+    WindowFixture f;
+    f.WriteOptions("[OPTION]\nKeepOriginal=1\n");
+    TFrmVelliro& w = f.Open();
+    QVERIFY(f.Get<QCheckBox>("CheckBoxKeep")->isChecked());
+    QVERIFY(w.PageControls().ReadPageSettings().keep_original);
+    QVERIFY(!f.Get<QLabel>("LabelInfo")->text().contains(QStringLiteral("PDF")));
+    for (int i = 0; i < 5; ++i) w.ImageList().AddEntry({u"a.png", 0, 0, 0, 0});
+    w.UpdateListInfo();
+    QVERIFY(f.Get<QLabel>("LabelInfo")->text().endsWith(QStringLiteral("PDF 将有 5 页。")));
+    f.Choose("ComboBoxMerge", 5);  // 2 x 2
+    QVERIFY(f.Get<QLabel>("LabelInfo")->text().endsWith(QStringLiteral("PDF 将有 2 页。")));
+    f.Choose("ComboBoxSize", f.Combo("ComboBoxSize")->count() - 2);  // one picture a page
+    QVERIFY(f.Get<QLabel>("LabelInfo")->text().endsWith(QStringLiteral("PDF 将有 5 页。")));
+    w.close();
+    QVERIFY(f.ReadOptions().endsWith("PageNumber=0\nKeepOriginal=1\n"));
+
+    WindowFixture off;
+    off.Open();
+    QVERIFY(!off.Get<QCheckBox>("CheckBoxKeep")->isChecked());
   }
 
   void CustomSizeFromTheFile() {

@@ -9,7 +9,7 @@
 
 #include "app/core/app_path.h"
 #include "app/core/app_settings.h"
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "app/core/settings_location.h"
 #include "i18n/core/message_texts.h"
 

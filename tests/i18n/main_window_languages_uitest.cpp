@@ -10,7 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "app/fake_dialogs.h"
 #include "app/ui/app_environment.h"
 #include "app/ui/frm_velliro.h"

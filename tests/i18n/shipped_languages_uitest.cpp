@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "i18n/core/language_index.h"
 #include "i18n/core/message_texts.h"
 #include "i18n/ui/apply_language_file.h"

@@ -16,6 +16,7 @@ TEST(IsPictureFile, JudgesTheExtensionInAnyCase) {
       {"scan.JPG", true},      {"a.jpeg", true},     {"b.Tif", true},       {"c.fax", true},
       {"icon.ico", true},      {"x.pcx", true},      {"x.DCM", true},       {"x.v2", true},
       {"x.tga", true},         {"x.pbm", true},      {"x.webp", true},      {"x.heic", true},
+      {"x.AVIF", true},        {"x.jxl", true},
       {"raw.CR2", true},       {"raw.dng", true},    {"raw.3fr", true},     {"x.psd", true},
       {"/dir.png/x.gif", true}, {"照片.png", true},  {".jpg", true},        {".hidden.bmp", true},
       {"scan", false},         {"scan.", false},     {"scan.pdf", false},   {"x.eps", false},

@@ -32,22 +32,22 @@ TEST(CompressionRenderTest, EveryCompressionRendersThePicture) {
     const char* file;
     Fill fill;
     std::vector<Probe> probes;
-    const char* filters[6];  // the image filter expected for each code
+    const char* filters[7];  // the image filter expected for each code
   };
   const Kind kinds[] = {
       {"colour.png",
        Fill::Quadrants,
        {{16, 12, 0xFF0000}, {48, 12, 0x00FF00}, {16, 36, 0x0000FF}, {48, 36, 0xFFFFFF}},
-       {"", "", "", "", "/DCTDecode", "/LZWDecode"}},
+       {"", "", "", "", "/DCTDecode", "/LZWDecode", "/FlateDecode"}},
       {"scan.tif",
        Fill::Bilevel,
        {{16, 24, 0x000000}, {48, 24, 0xFFFFFF}},
        {"", "/RunLengthDecode", "/CCITTFaxDecode", "/CCITTFaxDecode", "/CCITTFaxDecode",
-        "/LZWDecode"}},
+        "/LZWDecode", "/FlateDecode"}},
       {"clear.png",
        Fill::HalfClear,
        {{16, 24, 0xFF0000}, {48, 24, 0xFFFFFF}},
-       {"", "", "", "", "/DCTDecode", "/LZWDecode"}},
+       {"", "", "", "", "/DCTDecode", "/LZWDecode", "/FlateDecode"}},
   };
   for (const Kind& kind : kinds) WritePicture(dir / kind.file, 64, 48, kind.fill);
 

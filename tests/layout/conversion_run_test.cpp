@@ -8,6 +8,7 @@
 #include "layout/core/page_number.h"
 #include "layout_test_helpers.h"
 #include "pdf/pdf_builder.h"
+#include "support/scoped_env.h"
 
 namespace velliro {
 namespace {
@@ -155,12 +156,13 @@ TEST(ConversionRunTest, PictureSizeModeGivesEachPictureItsOwnPage) {
   EXPECT_EQ(pages[0].height, 357);
   ASSERT_EQ(pages[0].images.size(), 1u);
   ExpectPlaced(pages[0].images[0], 200, 300, {28, 28, 200, 300}, "turned picture");
-  // 20000 + 57 by 300 + 57 is too long: scaled to 14400 by Round(357 * 14400 / 20057),
-  // and the picture shrinks into the 14344 x 200 that is left inside the margins.
+  // 20000 + 57 by 300 + 57 is too long: scaled to 14400 by Round(357 * 14400 / 20057).
+  // The margin shrinks with the page (28 -> 20), so the picture fills the 14360 x 216
+  // inside it as it would have filled the full-size page, with no white bands.
   EXPECT_EQ(pages[1].width, 14400);
   EXPECT_EQ(pages[1].height, 256);
   ASSERT_EQ(pages[1].images.size(), 1u);
-  ExpectPlaced(pages[1].images[0], 20000, 300, {533, 28, 13333, 200}, "limited page");
+  ExpectPlaced(pages[1].images[0], 20000, 300, {20, 20, 14360, 215}, "limited page");
   EXPECT_EQ(pages[2].width, 100 + 57);
   EXPECT_EQ(pages[2].height, 80 + 57);
 }
@@ -213,7 +215,7 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
   settings.compression = 4;
   settings.page_numbers = true;
 
-  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  const test_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
   std::string first;
   for (int threads : {1, 4, 3}) {
     ConversionOptions options;
@@ -230,7 +232,6 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
       EXPECT_TRUE(bytes == first) << threads << " threads wrote other bytes";
     }
   }
-  ::unsetenv("SOURCE_DATE_EPOCH");
 }
 
 // The parallel run must write what the plain page routines write one by one.
@@ -248,7 +249,7 @@ TEST(ConversionRunTest, ParallelRunWritesWhatThePlainGridRoutinesWrite) {
   settings.position = 7;
   settings.title = "Same";
 
-  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  const test_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
   ConversionOptions options;
   options.threads = 2;
   RunConversion(entries, settings, dir / "run.pdf", options);
@@ -270,7 +271,6 @@ TEST(ConversionRunTest, ParallelRunWritesWhatThePlainGridRoutinesWrite) {
   info.title = "Same";
   info.creator = "Velliro";
   builder.SaveToFile(dir / "plain.pdf", info, 0.0);
-  ::unsetenv("SOURCE_DATE_EPOCH");
 
   EXPECT_TRUE(ReadFileBytes(dir / "run.pdf") == ReadFileBytes(dir / "plain.pdf"));
   EXPECT_EQ(ReadPdf(dir / "run.pdf").size(), 2u);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/number_format.h"
 #include "pdf/pdf_document_info.h"
 #include "pdf/pdf_test_helpers.h"
+#include "support/scoped_env.h"
 
 namespace velliro {
 namespace {
@@ -276,7 +278,8 @@ TEST_F(PDFBuilder, CreationDates) {
 }
 
 TEST_F(PDFBuilder, SourceDateEpochMakesTheOutputReproducible) {
-  ::setenv("SOURCE_DATE_EPOCH", "1709251199", 1);
+  std::optional<test_support::ScopedEnv> epoch;
+  epoch.emplace("SOURCE_DATE_EPOCH", "1709251199");
   auto make = [](const std::string& title) {
     TPDFBuilder builder;  // no pinned ID: it must come from the document's bytes
     builder.NewPage(100, 100);
@@ -293,7 +296,7 @@ TEST_F(PDFBuilder, SourceDateEpochMakesTheOutputReproducible) {
   const std::string other = make("B");
   const auto id = [](const std::string& pdf) { return pdf.substr(pdf.find("/ID [")); };
   EXPECT_NE(id(first), id(other)) << "the ID follows the content";
-  ::unsetenv("SOURCE_DATE_EPOCH");
+  epoch.reset();
   EXPECT_NE(id(make("A")), id(first)) << "without the variable the ID is random";
 }
 

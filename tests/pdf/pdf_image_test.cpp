@@ -225,7 +225,7 @@ TEST_F(PDFImage, EncodingOnSeveralThreadsGivesTheSameStreams) {
 TEST_F(PDFImage, RefusesWhatCannotBeEncoded) {
   EXPECT_THROW(TPDFBuilder::EncodeImage(TPictureBitmap(0, 5, TPixelFormat::pf1g), 0),
                std::invalid_argument);
-  EXPECT_THROW(TPDFBuilder::EncodeImage(pdftest::ColourPicture(2, 2, 1), 6), std::invalid_argument);
+  EXPECT_THROW(TPDFBuilder::EncodeImage(pdftest::ColourPicture(2, 2, 1), 7), std::invalid_argument);
 }
 
 }  // namespace

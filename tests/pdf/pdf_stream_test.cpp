@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf/pdf_test_helpers.h"
+#include "support/scoped_env.h"
 
 namespace velliro {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(PDFStream, TempFileNameFormAndRights) {
 
 TEST_F(PDFStream, FailedSpillNamesTheFileAndKeepsTheData) {
   const auto missing = Folder() / "no-such-folder";
-  ::setenv("TMPDIR", missing.c_str(), 1);
+  const test_support::ScopedEnv tmpdir("TMPDIR", missing.string());
   const std::uint8_t bytes[] = {1, 2, 3};
   TPDFStreamObject stream(bytes, 3);
   const std::string before = Written(stream);

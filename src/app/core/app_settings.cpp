@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 
 namespace velliro {
 namespace {
@@ -93,6 +93,7 @@ AppSettings LoadSettingsFile(const std::filesystem::path& file) {
   r.Real("Margin", 0.0, 10.0, s.margin);
   r.Integer("JPEGQuality", 0, 100, s.jpegQuality);
   r.Boolean("PageNumber", s.pageNumber);
+  r.Boolean("KeepOriginal", s.keepOriginal);
   return s;
 }
 
@@ -117,6 +118,7 @@ std::string FormatSettings(const AppSettings& s) {
   line("Margin", FormatReal(s.margin));
   line("JPEGQuality", std::to_string(s.jpegQuality));
   line("PageNumber", flag(s.pageNumber));
+  if (s.keepOriginal) line("KeepOriginal", flag(true));
   return out;
 }
 

@@ -20,6 +20,7 @@ struct AppSettings {
   double margin = 1.0;   // centimetres
   int jpegQuality = 20;  // the resolution setting, despite its name
   bool pageNumber = false;
+  bool keepOriginal = false;  // KeepOriginal; written only when on, so older files match
 
   bool operator==(const AppSettings&) const = default;
 };

@@ -18,9 +18,10 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "app/ui/dialog_seam.h"
-#include "app/ui/form_shadow.h"
-#include "app/ui/skin_button.h"
+#include "widgets/dialog_seam.h"
+#include "widgets/skinned_window.h"
+#include "widgets/skin_button.h"
+#include "common/replace_all.h"
 #include "i18n/core/language_index.h"
 #include "i18n/ui/language_switcher.h"
 #include "imagelist/image_adding.h"
@@ -37,8 +38,6 @@
 
 namespace velliro {
 namespace {
-
-const QColor kShadowColor(74, 121, 161);
 
 QFont WindowFont(int pointSize) {
   QFont font;
@@ -97,6 +96,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   pw.SpinEditMargin = SpinEditMargin;
   pw.CheckBoxNum = CheckBoxNum;
   pw.ComboBoxCop = ComboBoxCop;
+  pw.CheckBoxKeep = CheckBoxKeep;
   pw.SpinEditQuality = SpinEditQuality;
   pw.LabelPos = LabelPos;
   pw.ComboBoxPos = ComboBoxPos;
@@ -118,6 +118,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   cw.SpinEditHeight = SpinEditHeight;
   cw.switched = QList<QWidget*>{BtnOpenFiles,    BtnOpenFolder,  BtnConvert,    ComboBoxSize,
                                 SpinEditScale,   SpinEditMargin, CheckBoxNum,   ComboBoxCop,
+                                CheckBoxKeep,
                                 SpinEditQuality, ComboBoxPos,    ComboBoxMerge, BtnPrev,
                                 EditTitle,       EditAuthor,     EditSubject,   EditKeywords};
   convert_ = new ConvertCommand(this, cw, *pageControls_, *imageList_, messages_, dialogs_, this);
@@ -147,6 +148,15 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   parts.LabelInfo = LabelInfo;
   parts.update_picture_size_fields = [this] { pageControls_->UpdatePictureSizeFields(); };
   parts.refresh_layout_preview = [this] { pageControls_->RefreshLayoutPreview(); };
+  parts.page_count_text = [this] {
+    const int count = imageList_->Count();
+    if (count <= 0) return QString();
+    const PageSettings settings = pageControls_->ReadPageSettings();
+    const int per_page = std::max(1, settings.rows * settings.columns);
+    const std::string text = ReplaceAll(messages_.Text("MS_Pages"), "%1",
+                                        std::to_string((count + per_page - 1) / per_page));
+    return QString::fromStdString(text);
+  };
   parts.show_preview = [this](const QString& caption, const QString& path, int frame) {
     ShowPicturePreview(caption, path, frame, languages_->Language());
   };
@@ -166,6 +176,7 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
   });
   connect(BtnPrev, &QAbstractButton::clicked, this, &TFrmVelliro::BtnPrevClick);
   pageControls_->SetLayoutPreviewRefresh([this] {
+    UpdateListInfo();  // the page count follows the size and tiling settings
     if (LayoutPreviewExists()) UpdateLayoutPreview(LayoutRequest());
   });
 
@@ -175,6 +186,8 @@ TFrmVelliro::TFrmVelliro(const AppEnvironment& environment, DialogSeam& dialogs,
 TFrmVelliro::~TFrmVelliro() {
   // A run still going must not outlive the controls it reports to.
   convert_->CancelAndWait();
+  // Controls deleted below still report changes; the list and its count line are gone.
+  pageControls_->SetLayoutPreviewRefresh(nullptr);
 }
 
 void TFrmVelliro::FormCreate() {
@@ -187,7 +200,7 @@ void TFrmVelliro::FormCreate() {
   curPath_ = QString::fromStdString(settings.curPath);
   pageControls_->LoadSettings(settings);
 
-  canvas_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+  skin_ = new SkinnedWindow(this, ImageBk, LabelMove);
   // The language menu, then the saved language; applying it paints the skin and ends
   // with the count line.
   if (!languages_->Start()) {
@@ -196,10 +209,7 @@ void TFrmVelliro::FormCreate() {
     ApplySkin(Face::Chinese);
   }
 
-  shadow_ = std::make_unique<TFormShadow>();
-  shadow_->SetColor(kShadowColor);
-  shadow_->Attach(this);
-  shadow_->SetShadowVisible(TFormShadow::WindowSystemShowsIt());
+  skin_->AttachShadow();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -222,7 +232,7 @@ void TFrmVelliro::FormClose() {
   } catch (const std::exception&) {
     // A read-only place loses this session's changes; nothing to tell the user.
   }
-  shadow_.reset();
+  skin_->DropShadow();
 }
 
 void TFrmVelliro::closeEvent(QCloseEvent* event) {
@@ -235,26 +245,7 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
       AddsPictures(event)) {
     return true;
   }
-  if (watched == LabelMove) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
-          LabelMoveMouseDown(mouse->globalPosition().toPoint());
-        return true;
-      }
-      case QEvent::MouseMove:
-        if (dragging_) {
-          move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
-        }
-        return dragging_;
-      case QEvent::MouseButtonRelease:
-        dragging_ = false;
-        break;
-      default:
-        break;
-    }
-  } else if ((watched == LabelLanguage || watched == ImageLanguage) &&
+  if ((watched == LabelLanguage || watched == ImageLanguage) &&
              event->type() == QEvent::MouseButtonRelease) {
     LabelLanguageClick();
     return true;

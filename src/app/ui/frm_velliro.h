@@ -9,7 +9,7 @@
 
 #include "app/core/app_settings.h"
 #include "app/ui/app_environment.h"
-#include "app/ui/skin_artwork.h"
+#include "widgets/skin_artwork.h"
 #include "i18n/core/message_texts.h"
 
 class QCheckBox;
@@ -30,6 +30,7 @@ class LanguageSwitcher;
 struct LayoutPreviewRequest;
 class PageSettingControls;
 class TFloatSpinEdit;
+class SkinnedWindow;
 class TFormShadow;
 class TSkinButton;
 class TSpinEdit;
@@ -55,6 +56,8 @@ class TFrmVelliro : public QWidget {
   void BtnHelpClick();
   void LabelLanguageClick();
   void BtnPrevClick();
+  // Files and folders given on the command line or by a later start (start_paths.cpp).
+  void AddStartPaths(const QStringList& paths);
   void UpdateListInfo();
   // Paints the face of a language onto the background and keeps the rounded shape.
   void ApplySkin(Face face);
@@ -67,7 +70,7 @@ class TFrmVelliro : public QWidget {
   ConvertCommand& Convert() { return *convert_; }
   ThumbViewListAccess& ImageList() { return *imageList_; }
   ImageListActions& ListActions() { return *listActions_; }
-  TFormShadow* Shadow() const { return shadow_.get(); }
+  TFormShadow* Shadow() const;
   LanguageSwitcher& Languages() { return *languages_; }
   // The window as it looks on screen: its glow, its rounded shape and its content.
   QImage Snapshot();
@@ -89,12 +92,9 @@ class TFrmVelliro : public QWidget {
   MessageTexts messages_;
   QString appPath_;
   QString curPath_;
-  QImage canvas_;
-  std::unique_ptr<TFormShadow> shadow_;
+  SkinnedWindow* skin_ = nullptr;
   std::unique_ptr<LanguageSwitcher> languages_;
   bool closed_ = false;
-  bool dragging_ = false;
-  QPoint dragOffset_;
 
   std::unique_ptr<ThumbViewListAccess> imageList_;
   std::unique_ptr<WindowListHost> listHost_;
@@ -149,6 +149,8 @@ class TFrmVelliro : public QWidget {
   QComboBox* ComboBoxMerge = nullptr;
   QLabel* Labelcompress = nullptr;
   QComboBox* ComboBoxCop = nullptr;
+  QCheckBox* CheckBoxKeep = nullptr;
+  QLabel* LabelKeep = nullptr;
   QLineEdit* EditTitle = nullptr;
   QLineEdit* EditAuthor = nullptr;
   QLineEdit* EditSubject = nullptr;

@@ -3,33 +3,26 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QWindow>
 
-#include "app/ui/form_shadow.h"
+#include "widgets/form_shadow.h"
 #include "app/ui/frm_velliro.h"
 #include "app/ui/help_page.h"
-#include "app/ui/window_skin.h"
+#include "widgets/skinned_window.h"
 #include "i18n/ui/language_switcher.h"
 
 namespace velliro {
 
-void TFrmVelliro::ApplySkin(Face face) {
-  ApplyWindowSkin(this, canvas_, FaceImage(face), kHeight, kWidth);
-  ImageBk->setPixmap(QPixmap::fromImage(canvas_));
-}
+void TFrmVelliro::ApplySkin(Face face) { skin_->PaintFace(FaceImage(face)); }
 
-void TFrmVelliro::LabelMoveMouseDown(const QPoint& globalPos) {
-  // The window system moves the window where it can; elsewhere we follow the mouse.
-  if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
-  dragging_ = true;
-  dragOffset_ = globalPos - pos();
-}
+void TFrmVelliro::LabelMoveMouseDown(const QPoint& globalPos) { skin_->StartDrag(globalPos); }
+
+TFormShadow* TFrmVelliro::Shadow() const { return skin_->Shadow(); }
 
 void TFrmVelliro::BtnSysMinSizeClick() { showMinimized(); }
 
 void TFrmVelliro::BtnSysCloseClick() { close(); }
 
-void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpAddress(CurrentLanguage())); }
+void TFrmVelliro::BtnHelpClick() { OpenHelpPage(HelpPageFor(AppPath(), CurrentLanguage())); }
 
 QString TFrmVelliro::CurrentLanguage() const {
   return QString::fromStdString(languages_->CurrentLanguage());
@@ -45,8 +38,8 @@ QImage TFrmVelliro::Snapshot() {
   QImage out(kWidth + 2 * spread, kHeight + 2 * spread, QImage::Format_ARGB32_Premultiplied);
   out.fill(QColor(0xF0, 0xF0, 0xF0));
   QPainter p(&out);
-  if (shadow_ != nullptr) {
-    p.drawImage(0, 0, shadow_->Image());
+  if (skin_->Shadow() != nullptr) {
+    p.drawImage(0, 0, skin_->Shadow()->Image());
   }
   p.setClipRegion(mask().isEmpty() ? QRegion(rect()).translated(spread, spread)
                                    : mask().translated(spread, spread));

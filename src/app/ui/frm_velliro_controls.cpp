@@ -12,8 +12,9 @@
 #include <QToolButton>
 
 #include "app/ui/frm_velliro.h"
-#include "app/ui/skin_artwork.h"
-#include "app/ui/skin_button.h"
+#include "widgets/skin_artwork.h"
+#include "widgets/skin_button.h"
+#include "widgets/skinned_window.h"
 #include "imagelist/sort_buttons.h"
 #include "imagelist/thumb_view.h"
 #include "layout/ui/spin_edit.h"
@@ -50,7 +51,6 @@ void TFrmVelliro::CreateControls() {
 
 void TFrmVelliro::CreateHeader() {
   LabelMove = Make<QLabel>(this, "LabelMove", QRect(0, 0, kWidth, 112));
-  LabelMove->installEventFilter(this);
 
   LabelVer = MakeLabel(this, "LabelVer", QRect(89, 78, 160, 14), QString());
   LabelVer->setStyleSheet(QStringLiteral("color: white;"));
@@ -75,9 +75,7 @@ void TFrmVelliro::CreateHeader() {
   BtnSysMinSize->SetPicture(ArtworkPixmap(QStringLiteral("minimize.svg"), QSize(12, 12), dpr));
   BtnSysMinSize->setToolTip(QStringLiteral("最小化"));
   BtnSysClose = Make<TSkinButton>(this, "BtnSysClose", QRect(kWidth - 48, 1, 47, 20));
-  BtnSysClose->SetPicture(ArtworkPixmap(QStringLiteral("close.svg"), QSize(12, 12), dpr));
-  BtnSysClose->SetHotColor(QColor(232, 17, 35));
-  BtnSysClose->setToolTip(QStringLiteral("关闭"));
+  SkinnedWindow::StyleCloseButton(BtnSysClose, QStringLiteral("关闭"));
 
   ImageLanguage = Make<QLabel>(this, "ImageLanguage", QRect(706, 84, 18, 13));
   ImageLanguage->setCursor(Qt::PointingHandCursor);
@@ -173,6 +171,9 @@ void TFrmVelliro::CreateSettingsColumn() {
   for (QComboBox* box : {ComboBoxPos, ComboBoxMerge, ComboBoxCop}) {
     box->view()->setMinimumWidth(170);
   }
+  CheckBoxKeep = Make<QCheckBox>(this, "CheckBoxKeep", QRect(x, 344, 18, 18));
+  LabelKeep = label("LabelKeep", QRect(x + 20, 345, kColumnWidth - 20, 16),
+                    QStringLiteral("尽可能保留原始图片数据"));
 
   struct Info {
     const char* label;
@@ -185,11 +186,11 @@ void TFrmVelliro::CreateSettingsColumn() {
       {"LabelAuthor", "EditAuthor", QStringLiteral("作者:"), &EditAuthor},
       {"LabelSubject", "EditSubject", QStringLiteral("主题:"), &EditSubject},
       {"LabelKeywords", "EditKeywords", QStringLiteral("关键词:"), &EditKeywords}};
-  int y = 352;
+  int y = 366;
   for (const Info& info : infos) {
     label(info.label, QRect(x, y + 4, 54, 16), info.text);
     *info.field = Make<QLineEdit>(this, info.edit, QRect(x + 56, y, kColumnWidth - 56, kRow));
-    y += 26;
+    y += 23;
   }
 
   BtnPrev = Make<QToolButton>(this, "BtnPrev", QRect(right - 96, 458, 96, 22));

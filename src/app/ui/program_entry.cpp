@@ -1,25 +1,50 @@
 #include "app/ui/program_entry.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/ui/app_environment.h"
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "app/ui/single_instance_guard.h"
 
 namespace velliro {
+namespace {
+
+void BringForward(QWidget& window) {
+  if (window.isMinimized()) window.showNormal();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace
 
 int RunVelliro(QApplication& app, DialogSeam& dialogs, const AppEnvironment& environment,
-               const QString& lockFile) {
+               const QString& lockFile, const QStringList& startPaths) {
   SingleInstanceGuard guard(lockFile);
-  if (!guard.TryAcquire()) {
-    // The first copy is left alone; it is not told about the second start.
+  if (!guard.TryAcquire() && guard.HeldByAnotherCopy()) {
+    // Without files there is only the window to bring forward: no long wait for it.
+    const bool handed =
+        SingleInstanceGuard::HandOver(lockFile, startPaths, startPaths.isEmpty() ? 1000 : 5000);
+    if (handed && !startPaths.isEmpty()) return 0;
     dialogs.ShowMessage(nullptr, MessageIcon::None, QStringLiteral("Information"),
                         QString::fromLatin1(kAlreadyRunning));
-    return 0;
+    return handed || startPaths.isEmpty() ? 0 : 1;
   }
+  // A lock that cannot be written at all (no private folder) does not keep the user out.
+  guard.Listen();
+
   TFrmVelliro window(environment, dialogs);
+  QObject::connect(&guard, &SingleInstanceGuard::Requested, &window,
+                   [&window](const QStringList& paths) {
+                     BringForward(window);
+                     if (!paths.isEmpty()) window.AddStartPaths(paths);
+                   });
   window.show();
+  if (!startPaths.isEmpty()) {
+    // After the first paint, so the busy panel shows over a drawn window.
+    QTimer::singleShot(0, &window, [&window, startPaths] { window.AddStartPaths(startPaths); });
+  }
   return app.exec();
 }
 

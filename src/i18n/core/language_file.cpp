@@ -1,6 +1,6 @@
 #include "i18n/core/language_file.h"
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "common/trim_blanks.h"
 
 namespace velliro {

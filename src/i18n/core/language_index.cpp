@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 #include "common/trim_blanks.h"
 
 namespace velliro {

@@ -1,10 +1,10 @@
 #include "i18n/core/message_texts.h"
 
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 
 namespace velliro {
 
-const std::array<MessageDefault, 17> kMessageDefaults = {{
+const std::array<MessageDefault, 18> kMessageDefaults = {{
     {"MS_Processing", "正在创建PDF......"},
     {"MS_Opening", "正在打开......"},
     {"MS_Info", "提示"},
@@ -22,6 +22,7 @@ const std::array<MessageDefault, 17> kMessageDefaults = {{
     {"MS_Tip8", "边距过大，请修改。"},
     {"MS_Custom", "自定义"},
     {"MS_FirstPic", "图片尺寸"},
+    {"MS_Pages", "PDF 将有 %1 页。"},
 }};
 
 MessageTexts::MessageTexts() {

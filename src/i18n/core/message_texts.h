@@ -16,7 +16,7 @@ struct MessageDefault {
 };
 
 // The keys in the order LoadMessages reads them.
-extern const std::array<MessageDefault, 17> kMessageDefaults;
+extern const std::array<MessageDefault, 18> kMessageDefaults;
 
 class MessageTexts {
  public:

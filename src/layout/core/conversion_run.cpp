@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "imaging/decoded_frame.h"
 #include "imaging/picture_reader.h"
 #include "imaging/picture_time_limit.h"
+#include "layout/core/keep_original.h"
 #include "layout/core/ordered_work_pool.h"
 #include "layout/core/page_grid.h"
 #include "layout/core/page_number.h"
@@ -30,6 +32,7 @@ constexpr const char* kScrambledCreator = "Wfmmjsp";
 // meaningful for the first entry of a page), its placed size and its encoded pixels.
 struct PreparedPicture {
   PageSize page;
+  int margin = 0;  // the page's single margin in points
   int placed_width = 0;
   int placed_height = 0;
   std::optional<TPDFEncodedImage> image;
@@ -48,7 +51,7 @@ void CheckSettings(const PageSettings& settings) {
   require(settings.rows >= 1 && settings.columns >= 1, "Rows and columns must be at least 1.");
   require(settings.position >= 0 && settings.position <= 8, "The position must be 0 to 8.");
   require(settings.quality >= 0 && settings.quality <= 100, "The quality must be 0 to 100.");
-  require(settings.compression <= 5, "Unknown compression code.");
+  require(settings.compression <= 6, "Unknown compression code.");
   require(settings.margin >= 0.0, "The margin must not be negative.");
   if (settings.mode == PageSizeMode::PictureSize) {
     require(settings.scale >= 1 && settings.scale <= 100, "The scale must be 1 to 100.");
@@ -72,7 +75,6 @@ class ConversionJob {
   int PicturesPerPage() const { return rows_ * columns_; }
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
-  int Margin() const { return margin_; }
 
   // Runs on a worker thread: touches only its own entry, the settings and the budget.
   PreparedPicture Prepare(int index) const {
@@ -96,18 +98,37 @@ class ConversionJob {
     if (picture_size_mode_) {
       prepared.page =
           PictureSizePage(size.width, size.height, entry.angle, settings_.scale, settings_.margin);
+      prepared.margin =
+          PictureSizePageMargin(size.width, size.height, settings_.scale, settings_.margin);
     } else {
       prepared.page = {settings_.page_width, settings_.page_height};
+      prepared.margin = margin_;
     }
-    const int cell_width = Div(prepared.page.width - 2 * margin_, columns_);
-    const int cell_height = Div(prepared.page.height - 2 * margin_, rows_);
+    const int cell_width = Div(prepared.page.width - 2 * prepared.margin, columns_);
+    const int cell_height = Div(prepared.page.height - 2 * prepared.margin, rows_);
+    if (settings_.keep_original) {
+      if (auto kept = KeepOriginalData(entry.file, entry.frame, entry.angle, cell_width,
+                                       cell_height, settings_.quality, settings_.compression)) {
+        prepared.placed_width = kept->width;
+        prepared.placed_height = kept->height;
+        prepared.image.emplace(std::move(kept->image));
+        return prepared;
+      }
+    }
     PreparedCell cell = PrepareCell(entry.file, entry.frame, entry.angle, cell_width, cell_height,
                                     settings_.quality, known_size);
     prepared.error = std::move(cell.error);
     prepared.placed_width = cell.width;
     prepared.placed_height = cell.height;
     if (cell.width > 0 && !cell.bitmap.IsEmpty()) {
-      prepared.image.emplace(TPDFBuilder::EncodeImage(cell.bitmap, settings_.compression));
+      try {
+        prepared.image.emplace(TPDFBuilder::EncodeImage(cell.bitmap, settings_.compression));
+      } catch (const std::bad_alloc&) {
+        // Too big for the memory left is this picture's fault; a full disk is not, and
+        // still ends the run.
+        prepared.error = "Not enough memory to store the picture.";
+        prepared.placed_width = prepared.placed_height = 0;
+      }
     }
     return prepared;
   }
@@ -166,7 +187,7 @@ void RunConversion(const ImageEntryReader& reader, const PageSettings& settings,
         k = 0;
         page = prepared.page;
         builder->NewPage(page.width, page.height);
-        grid.BuildGrid(page.width, page.height, job.Margin(), job.Rows(), job.Columns());
+        grid.BuildGrid(page.width, page.height, prepared.margin, job.Rows(), job.Columns());
       }
       if (!prepared.error.empty()) {
         const ImageEntry& entry = entries[static_cast<std::size_t>(i)];

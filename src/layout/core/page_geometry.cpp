@@ -42,4 +42,15 @@ PageSize PictureSizePage(int pixel_width, int pixel_height, int angle, int scale
   return page;
 }
 
+int PictureSizePageMargin(int pixel_width, int pixel_height, int scale, double margin_cm) {
+  const int margin = MarginPoints(margin_cm);
+  const int m2 = DoubleMarginPoints(margin_cm);
+  const long long longer =
+      std::max(Round(static_cast<double>(static_cast<long long>(pixel_width) * scale) / 100.0),
+               Round(static_cast<double>(static_cast<long long>(pixel_height) * scale) / 100.0)) +
+      static_cast<long long>(m2);
+  if (longer <= kMaxPageSide) return margin;
+  return Round(margin * (static_cast<double>(kMaxPageSide) / static_cast<double>(longer)));
+}
+
 }  // namespace velliro

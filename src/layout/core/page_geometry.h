@@ -21,4 +21,9 @@ int DoubleMarginPoints(double margin_cm);
 // its longer side is kMaxPageSide; the picture then shrinks with it to fit the page.
 PageSize PictureSizePage(int pixel_width, int pixel_height, int angle, int scale, double margin_cm);
 
+// The single margin of that page: MarginPoints, shrunk by the same ratio as the page when
+// the page was scaled down to kMaxPageSide, so the picture still fills the page as it
+// would have at full size.
+int PictureSizePageMargin(int pixel_width, int pixel_height, int scale, double margin_cm);
+
 }  // namespace velliro

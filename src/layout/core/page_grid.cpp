@@ -52,6 +52,12 @@ void PageGrid::PlaceCell(int k, PreparedCell prepared) {
 
 void PageGrid::PlaceCell(int k, int width, int height) {
   PageCell& cell = CellAt(k);
+  // A picture is either placed with some area or not at all: a thin one whose short
+  // side rounded to nothing keeps one point of it.
+  if (width > 0 || height > 0) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+  }
   cell.bitmap = TPictureBitmap();
   cell.placed_x = cell.cell_x + Div(cell.cell_width - width, 2);
   cell.placed_y = cell.cell_y + Div(cell.cell_height - height, 2);
@@ -127,7 +133,9 @@ std::vector<std::pair<int, const PageCell*>> PageGrid::PlacedCells() const {
   for (int i = 0; i < Rows(); ++i) {
     for (int j = 0; j < columns; ++j) {
       const PageCell& cell = cells_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-      if (cell.placed_width > 0) placed.emplace_back(i * columns + j, &cell);
+      if (cell.placed_width > 0 && cell.placed_height > 0) {
+        placed.emplace_back(i * columns + j, &cell);
+      }
     }
   }
   return placed;

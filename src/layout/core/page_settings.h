@@ -32,6 +32,9 @@ struct PageSettings {
   bool page_numbers = false;
   std::uint8_t compression = 4;  // CompressionTable code: JPEG
   int quality = 20;              // percent of surplus pixels kept
+  // JPEG data (compression JPEG) and single-strip fax data (G4, G3) is embedded as it is
+  // when the picture keeps its own pixel size.
+  bool keep_original = false;
   // Document information, UTF-8.
   std::string title;
   std::string author;

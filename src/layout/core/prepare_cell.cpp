@@ -33,6 +33,10 @@ CellPlan PlanCell(TPictureSize full_turned, int cell_width, int cell_height, int
   CellPlan plan;
   plan.placed = full_turned;
   FitSize(cell_width, cell_height, plan.placed.width, plan.placed.height);
+  // A thin picture keeps at least one point on its short side rather than vanishing;
+  // the cell is at least 1 x 1, so it still fits.
+  plan.placed.width = std::max(1, plan.placed.width);
+  plan.placed.height = std::max(1, plan.placed.height);
   plan.kept = KeptPixelSize(full_turned, plan.placed.width, plan.placed.height, quality);
   return plan;
 }
@@ -48,8 +52,11 @@ TPictureSize KeptPixelSize(TPictureSize full, int placed_width, int placed_heigh
           KeptSide(full.height, placed_height, quality)};
 }
 
-PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle, int cell_width,
-                         int cell_height, int quality, TPictureSize known_size) {
+namespace {
+
+PreparedCell PrepareCellUnguarded(const std::filesystem::path& file, int frame, int angle,
+                                  int cell_width, int cell_height, int quality,
+                                  TPictureSize known_size) {
   PreparedCell result;
   if (cell_width < 1 || cell_height < 1) return result;
   angle = ((angle % 360) + 360) % 360;
@@ -87,7 +94,11 @@ PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle
     return result;
   }
 
-  const TPictureSize kept_upright = Turned(plan.kept, angle);
+  TPictureSize kept_upright = Turned(plan.kept, angle);
+  // A huge picture comes from the reader already reduced, within its pixel budget;
+  // what it gave is never enlarged again.
+  kept_upright.width = std::min(kept_upright.width, bitmap.Width());
+  kept_upright.height = std::min(kept_upright.height, bitmap.Height());
   if (bitmap.Width() != kept_upright.width || bitmap.Height() != kept_upright.height) {
     bitmap = ResamplePicture(bitmap, kept_upright.width, kept_upright.height);
   }
@@ -98,6 +109,26 @@ PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle
   result.width = plan.placed.width;
   result.height = plan.placed.height;
   return result;
+}
+
+}  // namespace
+
+// Every failure of a library while preparing one picture, including running out of
+// memory, empties only that picture's cell; the run goes on.
+PreparedCell PrepareCell(const std::filesystem::path& file, int frame, int angle, int cell_width,
+                         int cell_height, int quality, TPictureSize known_size) {
+  PreparedCell failed;
+  try {
+    return PrepareCellUnguarded(file, frame, angle, cell_width, cell_height, quality, known_size);
+  } catch (const std::bad_alloc&) {
+    failed.error = "Not enough memory to prepare the picture.";
+  } catch (const std::exception& error) {
+    failed.error = error.what();
+  } catch (...) {
+    failed.error = "The picture could not be prepared.";
+  }
+  if (failed.error.empty()) failed.error = "The picture could not be prepared.";
+  return failed;
 }
 
 }  // namespace velliro

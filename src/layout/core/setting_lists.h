@@ -12,13 +12,14 @@ struct CompressionChoice {
 };
 
 // The index of the compression list is the code.
-inline constexpr std::array<CompressionChoice, 6> CompressionTable = {{
+inline constexpr std::array<CompressionChoice, 7> CompressionTable = {{
     {0, "UNCOMPRESSED"},
     {1, "RLE"},
     {2, "G4FAX (black & white)"},
     {3, "G3FAX2D (black & white)"},
     {4, "JPEG"},
     {5, "LZW"},
+    {6, "Flate (lossless)"},
 }};
 
 // Built-in texts (UTF-8); index p: horizontal p mod 3 (left, centre, right), vertical

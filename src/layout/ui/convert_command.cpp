@@ -9,7 +9,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "layout/core/conversion_run.h"
 #include "layout/core/output_guard.h"

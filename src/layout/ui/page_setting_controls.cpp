@@ -185,6 +185,7 @@ PageSettings PageSettingControls::ReadPageSettings() const {
       IndexOrDefault(w_.ComboBoxCop->currentIndex(), static_cast<int>(CompressionTable.size()), 4);
   s.compression = CompressionTable[static_cast<std::size_t>(cop)].code;
   s.quality = w_.SpinEditQuality->Value();
+  s.keep_original = w_.CheckBoxKeep != nullptr && w_.CheckBoxKeep->isChecked();
   s.title = w_.EditTitle->text().toStdString();
   s.author = w_.EditAuthor->text().toStdString();
   s.subject = w_.EditSubject->text().toStdString();
@@ -207,6 +208,7 @@ void PageSettingControls::LoadSettings(const AppSettings& s) {
   w_.SpinEditMargin->setValue(s.margin);
   w_.SpinEditQuality->setValue(s.jpegQuality);
   w_.CheckBoxNum->setChecked(s.pageNumber);
+  if (w_.CheckBoxKeep != nullptr) w_.CheckBoxKeep->setChecked(s.keepOriginal);
   ComboBoxSizeChange();
 }
 
@@ -222,6 +224,7 @@ void PageSettingControls::SaveSettings(AppSettings& s) const {
   s.margin = w_.SpinEditMargin->Value();
   s.jpegQuality = w_.SpinEditQuality->Value();
   s.pageNumber = w_.CheckBoxNum->isChecked();
+  s.keepOriginal = w_.CheckBoxKeep != nullptr && w_.CheckBoxKeep->isChecked();
 }
 
 }  // namespace velliro

@@ -30,6 +30,7 @@ struct PageSettingWidgets {
   TFloatSpinEdit* SpinEditMargin = nullptr;
   QCheckBox* CheckBoxNum = nullptr;
   QComboBox* ComboBoxCop = nullptr;
+  QCheckBox* CheckBoxKeep = nullptr;  // optional
   TSpinEdit* SpinEditQuality = nullptr;
   QLabel* LabelPos = nullptr;
   QComboBox* ComboBoxPos = nullptr;

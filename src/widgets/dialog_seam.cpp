@@ -1,4 +1,4 @@
-#include "app/ui/dialog_seam.h"
+#include "widgets/dialog_seam.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

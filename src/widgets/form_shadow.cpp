@@ -1,4 +1,4 @@
-#include "app/ui/form_shadow.h"
+#include "widgets/form_shadow.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/ui/window_skin.h"
+#include "widgets/window_skin.h"
 
 #include <QBitmap>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/core/ini_file.h"
+#include "common/ini_file.h"
 
 #include <fstream>
 #include <iterator>

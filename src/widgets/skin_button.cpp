@@ -1,4 +1,4 @@
-#include "app/ui/skin_button.h"
+#include "widgets/skin_button.h"
 
 #include <QPainter>
 

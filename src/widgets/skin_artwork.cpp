@@ -1,4 +1,4 @@
-#include "app/ui/skin_artwork.h"
+#include "widgets/skin_artwork.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,0 +1,35 @@
+// Sets (or clears) an environment variable for the life of a scope and puts the old value
+// back afterwards, also when an assertion ends the test early.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace velliro::test_support {
+
+class ScopedEnv {
+ public:
+  // value empty: the variable is removed for the scope.
+  ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(old_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace velliro::test_support
