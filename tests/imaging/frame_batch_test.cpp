@@ -76,7 +76,8 @@ TEST(FrameBatchTest, BatchedFramesEqualFramesReadAlone) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path file = dir / c.name;
     c.write(file);
-    for (int frame = 0; frame < kPages; ++frame) {
+    EXPECT_FALSE(TakeBatchedFrame(file, 0)) << "frame 0 is read alone";
+    for (int frame = 1; frame < kPages; ++frame) {
       SCOPED_TRACE(frame);
       const std::optional<TFrameHeader> header = BatchedFrameHeader(file, frame);
       std::optional<TDecodedFrame> batched = TakeBatchedFrame(file, frame);
