@@ -36,7 +36,7 @@ std::vector<velliro::TPictureBitmap> Pictures(const std::string& dir) {
 }
 
 void Encode(benchmark::State& state, const std::vector<velliro::TPictureBitmap>* pictures,
-            std::uint8_t code) {
+            velliro::Compression code) {
   std::size_t bytes = 0;
   std::size_t pixels = 0;
   for (auto _ : state) {
@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) sets.push_back(Pictures(name));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string label = std::filesystem::path(names[i]).filename().string();
-    benchmark::RegisterBenchmark(("LZW/" + label).c_str(), Encode, &sets[i], velliro::kCompressionLZW)
+    benchmark::RegisterBenchmark(("LZW/" + label).c_str(), Encode, &sets[i], velliro::Compression::LZW)
         ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("Flate/" + label).c_str(), Encode, &sets[i], velliro::kCompressionFlate)
+    benchmark::RegisterBenchmark(("Flate/" + label).c_str(), Encode, &sets[i], velliro::Compression::Flate)
         ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
   }
   benchmark::RunSpecifiedBenchmarks();

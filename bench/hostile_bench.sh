@@ -15,13 +15,9 @@ WORK="$(mktemp -d "${TMPDIR:-/tmp}/velliro-hostile-XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
-# A lossless WebP of 30 bytes whose header claims 11585 x 11585 pixels.
+# A lossless WebP of a few kilobytes, one colour, 11585 x 11585 pixels: 512 MiB as RGBA.
+vips black "lying.webp[lossless]" 11585 11585 --bands 3
 python3 - <<'PY'
-import struct
-side = 11585 - 1
-payload = b'\x2f' + struct.pack('<I', side | (side << 14)) + b'\0' * 5
-chunk = b'VP8L' + struct.pack('<I', len(payload)) + payload
-open('lying.webp', 'wb').write(b'RIFF' + struct.pack('<I', 4 + len(chunk)) + b'WEBP' + chunk)
 for i in range(4):
     open('lying%d.webp' % i, 'wb').write(open('lying.webp', 'rb').read())
 open('drawing.png', 'w').write('<svg xmlns="http://www.w3.org/2000/svg" width="11000" '
@@ -59,7 +55,7 @@ row() {  # label frames args...
   if [ -n "$OLD" ] && [ "$frames" -le "$OLD_MAX_FRAMES" ]; then old="$(run "$OLD" "$@")"; fi
   echo "| $label | $new | $old |"
 }
-row "WebP, header 11585 x 11585, + 1 good" 1 lying.webp good.jpg
+row "WebP 11585 x 11585 of one colour (5 KB), + 1 good" 1 lying.webp good.jpg
 row "4 such WebP, --threads 4, + 1 good" 1 lying0.webp lying1.webp lying2.webp lying3.webp good.jpg --threads 4
 row "SVG named .png, + 1 good" 1 drawing.png good.jpg
 row "PDF named .jpg, + 1 good" 1 document.jpg good.jpg

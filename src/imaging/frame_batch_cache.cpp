@@ -96,7 +96,9 @@ class BatchCache {
   // The frame's pixels (take) or just its header, from its batch; nothing to read alone.
   std::optional<TDecodedFrame> Find(const std::filesystem::path& file, int frame, bool take,
                                     TFrameHeader* header) {
-    if (frame < 0 || IsCameraRawFile(file)) return std::nullopt;
+    // Frame 0 is read alone, so files of one frame never pay for a look at their count;
+    // the batches start at frame 1.
+    if (frame < 1 || IsCameraRawFile(file)) return std::nullopt;
     const std::optional<FileKey> key = KeyOf(file);
     if (!key) return std::nullopt;
     const FileFacts facts = Facts(*key, file);

@@ -14,8 +14,8 @@ namespace velliro {
 
 // Frame `frame` of a file that is read in batches, at full size, from a batch read before
 // or read now with the frames after it; each frame's pixels are handed out once. Nothing
-// when the frame is to be read on its own (a single-frame file, large frames, frames of
-// different sizes, damage anywhere in the batch, a frame already handed out).
+// when the frame is to be read on its own (frame 0, a single-frame file, large frames,
+// frames that differ, damage anywhere in the batch, a frame already handed out).
 std::optional<TDecodedFrame> TakeBatchedFrame(const std::filesystem::path& file, int frame);
 
 // The stored size and orientation of such a frame (its batch read if need be); nothing as

@@ -45,15 +45,17 @@ bool IsPlainPage(TIFF* tif) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extra_types);
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &icc_size, &icc) && icc_size > 0) return false;
-  if (extra != 0 || orientation != 1 || bits == 0 || bits > 16) return false;
+  if (extra != 0 || orientation != 1) return false;
+  // Deeper or odd sample sizes are scaled to 8 bits by libtiff and libvips in their own
+  // ways; those pages are left to libvips.
   switch (photometric) {
     case PHOTOMETRIC_MINISWHITE:
     case PHOTOMETRIC_MINISBLACK:
-      return samples == 1;
+      return samples == 1 && (bits == 1 || bits == 8);
     case PHOTOMETRIC_PALETTE:
-      return samples == 1 && bits <= 8;
+      return samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8);
     case PHOTOMETRIC_RGB:
-      return samples == 3;
+      return samples == 3 && bits == 8;
     default:
       return false;
   }

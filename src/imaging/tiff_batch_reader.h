@@ -10,7 +10,7 @@
 namespace velliro {
 
 // Pages first .. first + count - 1 at full size, at most 2^24 pixels in all. Only plain
-// pages are read here: grey, palette or RGB, at most 16 bits, without alpha or colour
+// pages are read here: 1- or 8-bit grey, palette, 8-bit RGB, without alpha or colour
 // profile, upright; anything else, and any damage, throws PictureReadError so that the
 // pages are read one by one.
 std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, int first,

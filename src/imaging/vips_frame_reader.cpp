@@ -616,6 +616,7 @@ TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, 
 std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& file, int first,
                                                 int count) {
   EnsureVipsStarted();
+  ForgetEarlierErrors();
   try {
     if (NativeLoader(file).empty()) {
       throw PictureReadError("Picture " + Describe(file) + " has no frames to read together");
@@ -657,7 +658,7 @@ std::vector<TDecodedFrame> DecodeFramesWithVips(const std::filesystem::path& fil
     return frames;
   } catch (const VError& e) {
     CheckPictureTime(file);
-    throw PictureReadError("Cannot read picture " + Describe(file) + ": " + FirstLine(e.what()));
+    throw ReadFailure(file, e);
   }
 }
 

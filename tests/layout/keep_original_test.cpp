@@ -165,6 +165,7 @@ TEST(KeepOriginalTest, GreyAndCmykJpegsKeepTheirColours) {
 TEST(KeepOriginalTest, OtherJpegsAreCodedAgain) {
   const fs::path dir = FreshDir("keep_fallback");
   WritePicture(dir / "big.jpg", 400, 300, Fill::Quadrants, "Q=95");
+  WritePicture(dir / "good.png", 40, 30, Fill::Quadrants);
   const std::string whole = ReadFileBytes(dir / "big.jpg");
   {
     std::ofstream cut(dir / "cut.jpg", std::ios::binary);
@@ -187,12 +188,13 @@ TEST(KeepOriginalTest, OtherJpegsAreCodedAgain) {
     settings.page_width = 200;
     settings.page_height = 150;
     const fs::path pdf = dir / (std::string(c.file.stem()) + ".pdf");
-    RunConversion(ImageEntryVector({{c.file}}), settings, pdf);
+    // A good picture beside it: a run with nothing readable would write no file at all.
+    RunConversion(ImageEntryVector({{c.file}, {dir / "good.png"}}), settings, pdf);
     const std::string bytes = ReadFileBytes(pdf);
     EXPECT_EQ(bytes.find(whole.substr(0, 2000)), std::string::npos) << c.why;
     if (c.quality < 100) {
       const std::vector<PdfPage> pages = ReadPdf(pdf);
-      ASSERT_EQ(pages.size(), 1u);
+      ASSERT_EQ(pages.size(), 2u);
       ASSERT_EQ(pages[0].images.size(), 1u);
       EXPECT_LT(pages[0].images[0].pixel_width, 400) << c.why;
       EXPECT_NE(bytes.find("/DCTDecode"), std::string::npos) << c.why;

@@ -1,6 +1,7 @@
 #include "app/ui/frm_velliro.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
