@@ -317,11 +317,18 @@ void ImageListActions::PM_ProClick() {
   const int current = model.Current();
   if (current < 0) return;
   QCoreApplication::processEvents();
-  PM_Undo = AddItem(PopupMenu1, "PM_Undo", QStringLiteral("撤销"), QKeySequence::Undo);
-  PM_Redo = AddItem(PopupMenu1, "PM_Redo", QStringLiteral("重做"), QKeySequence::Redo);
-  PopupMenu1->addSeparator();
-  PM_Pro = AddItem(PopupMenu1, "PM_Pro", QStringLiteral("属性"),
-                   QKeySequence(Qt::AltModifier | Qt::Key_Return));
+  const QString reason = view_->Loader().Reason(model.KeyOf(current));
+  const QString unreadable = host_->Text(QStringLiteral("MS_Unreadable"));
+  ShowEntryProperties(view_->window(), Q(model.At(current).path), model.At(current).frame, reason,
+                      unreadable.isEmpty() ? QStringLiteral("cannot be read: %1") : unreadable);
+}
+
+void ImageListActions::PM_UndoClick() {
+  if (view_->Model().Undo()) view_->Repaint();
+}
+
+void ImageListActions::PM_RedoClick() {
+  if (view_->Model().Redo()) view_->Repaint();
 }
 
 void ImageListActions::Sort(bool ascending) {
