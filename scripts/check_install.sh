@@ -78,7 +78,7 @@ status=${PIPESTATUS[0]}
 set -e
 [ "$status" = 1 ] || fail "a failing run ended with $status"
 [ "$(cat "$work/bytes")" = 0 ] || fail "a failing run wrote $(cat "$work/bytes") bytes"
-"$cli" --list-formats | grep -q "^Camera Raw Image" || fail "--list-formats"
+"$cli" --list-formats | grep -q "^Camera raw " || fail "--list-formats"
 
 # Two starts of the installed program: the second hands its picture to the first and ends.
 export XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen HOME="$work/home"

@@ -210,7 +210,7 @@ TEST(CliOptionsTest, UsageShowsTheTablesNamesAndEachParsesBack) {
   EXPECT_EQ(PaperNamesText(), "A0..A6, B5, Letter, Legal, Ledger, Tabloid");
   EXPECT_NE(usage.find("--paper NAME        " + PaperNamesText() + " (default A4)\n"),
             std::string::npos);
-  EXPECT_NE(usage.find("none, rle, g4, g3, jpeg or lzw (default jpeg)\n"), std::string::npos);
+  EXPECT_NE(usage.find("none, rle, g4, g3, jpeg, lzw or flate (default jpeg)\n"), std::string::npos);
   for (std::size_t i = 0; i < PaperSizeTable.size(); ++i) {
     std::string name = PaperSizeTable[i].name;
     if (name.rfind("US ", 0) == 0) name = name.substr(3);

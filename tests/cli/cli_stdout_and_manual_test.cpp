@@ -45,7 +45,8 @@ TEST(CliStdout, TheWholeDocumentOrNothing) {
 TEST(CliListFormats, PrintsTheFormatTable) {
   const test::ProgramRun run = RunCli({"--list-formats"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("JPEG Image"), std::string::npos);
+  EXPECT_NE(run.out.find("JPEG "), std::string::npos);
+  EXPECT_NE(run.out.find(" jpeg jpg jpe jif jfif\n"), std::string::npos);
   EXPECT_NE(run.out.find(" crw cr2 cr3 dng "), std::string::npos);
   EXPECT_NE(run.out.find("WebP"), std::string::npos);
   EXPECT_EQ(run.err, "");
