@@ -144,9 +144,11 @@ void TThumbView::paintEvent(QPaintEvent* event) {
     if (cell.adjusted(-2, -2, 2, 2).intersects(dirty)) DrawCell(painter, i, cell.topLeft());
   }
   // Ask for every visible thumbnail still missing, not only those of this paint's
-  // region, since a request replaces the ones before it.
+  // region, since a request replaces the ones before it; then for the next screen, so
+  // that scrolling on finds them made.
   QStringList wanted;
-  const auto [top, bottom] = grid.EntriesBetween(scroll, scroll + viewport()->height() - 1);
+  const int screen = viewport()->height();
+  const auto [top, bottom] = grid.EntriesBetween(scroll, scroll + 2 * screen - 1);
   for (int i = top; i <= bottom; ++i) {
     const QString name = Q(model_.At(i).load_name);
     if (loader_->StateOf(name) == ThumbnailLoader::State::Missing) wanted << name;
