@@ -70,7 +70,9 @@ class TiffView {
   bool valid_ = false;
 };
 
-void ReadExif(const std::string& tiff, TJpegHeader& header) {
+}  // namespace
+
+void ReadExifBlock(const std::string& tiff, TJpegHeader& header) {
   const TiffView view(tiff);
   std::uint32_t ifd0 = 0;
   if (!view.Valid() || !view.U32(4, ifd0) || ifd0 < 8) return;
@@ -89,6 +91,8 @@ void ReadExif(const std::string& tiff, TJpegHeader& header) {
   }
   header.exif_thumbnail = tiff.substr(offset, length);
 }
+
+namespace {
 
 bool IsFrameMarker(int marker) {
   // SOF0..SOF15 without DHT (C4), JPG (C8) and DAC (CC).
@@ -131,7 +135,7 @@ std::optional<TJpegHeader> ReadJpegHeader(const std::filesystem::path& file) {
       if (!in.read(body.data(), length)) return std::nullopt;
       if (marker == 0xE1 && body.compare(0, 6, "Exif\0\0", 6) == 0) {
         exif_seen = true;
-        ReadExif(body.substr(6), header);
+        ReadExifBlock(body.substr(6), header);
       } else if (marker == 0xE2 && body.compare(0, 12, "ICC_PROFILE\0", 12) == 0) {
         header.has_icc_profile = true;
       }

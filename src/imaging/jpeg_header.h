@@ -21,4 +21,8 @@ struct TJpegHeader {
 // Reads only the markers, never the picture data.
 std::optional<TJpegHeader> ReadJpegHeader(const std::filesystem::path& file);
 
+// Takes the orientation and the preview from the body of an APP1 "Exif" block (after its
+// six-byte "Exif\0\0" mark) into header.
+void ReadExifBlock(const std::string& tiff, TJpegHeader& header);
+
 }  // namespace velliro

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "imaging/format_table.h"
+#include "imaging/jpeg_scaled_reader.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
 #include "imaging/tiff_bilevel_reader.h"
@@ -36,6 +37,11 @@ TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& param
       return DecodeRawFrame(file, params.min_width, params.min_height);
     } catch (const PictureReadError&) {
       // Some raw names hold plain TIFF or JPEG data; libvips gets a try below.
+    }
+  }
+  if (params.frame == 0) {
+    if (auto jpeg = DecodeJpegScaled(file, params.min_width, params.min_height)) {
+      return std::move(*jpeg);
     }
   }
   if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
