@@ -93,6 +93,7 @@ struct Decoding {
   std::filesystem::path file;
   int min_width = 0;  // stored orientation once the header is read
   int min_height = 0;
+  const TSizeWanted* size_for = nullptr;
   jpeg_decompress_struct info{};
   ErrorManager errors{};
   bool created = false;
@@ -143,7 +144,14 @@ Outcome Run(Decoding& d) {
   }
   d.plan.full_width = static_cast<int>(d.info.image_width);
   d.plan.full_height = static_cast<int>(d.info.image_height);
-  if (d.plan.orientation >= 5) std::swap(d.min_width, d.min_height);  // to stored orientation
+  const bool turned = d.plan.orientation >= 5;
+  if (*d.size_for) {
+    const TPictureSize need = (*d.size_for)(turned ? TPictureSize{d.plan.full_height, d.plan.full_width}
+                                                   : TPictureSize{d.plan.full_width, d.plan.full_height});
+    d.min_width = need.width;
+    d.min_height = need.height;
+  }
+  if (turned) std::swap(d.min_width, d.min_height);  // to stored orientation
   const int m =
       JpegScaleNumerator(d.plan.full_width, d.plan.full_height, d.min_width, d.min_height);
   d.info.scale_num = static_cast<unsigned>(m);
@@ -174,8 +182,9 @@ Outcome Run(Decoding& d) {
 
 }  // namespace
 
-std::optional<TDecodedFrame> DecodeJpegScaled(const std::filesystem::path& file, int min_width,
-                                              int min_height) {
+std::optional<TDecodedFrame> DecodeJpegScaled(
+    const std::filesystem::path& file, int min_width, int min_height,
+    const TSizeWanted& size_for) {
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"));
   if (!in || !StartsAsJpeg(in.get())) return std::nullopt;
   Decoding d;
@@ -183,6 +192,7 @@ std::optional<TDecodedFrame> DecodeJpegScaled(const std::filesystem::path& file,
   d.file = file;
   d.min_width = min_width;
   d.min_height = min_height;
+  d.size_for = &size_for;
   const Outcome outcome = Run(d);
   const std::string size_text = std::to_string(d.plan.full_width) + " x " +
                                 std::to_string(d.plan.full_height) + " pixels";

@@ -31,21 +31,33 @@ void CheckReadable(const std::filesystem::path& file, int frame) {
   }
 }
 
-TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& params) {
+TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame);
+
+// size_wanted, when set, takes the place of params' minimum size.
+TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& params,
+                     const TSizeWanted& size_wanted) {
+  // Raw names go their own way below, also when they hold JPEG data.
+  if (params.frame == 0 && !IsCameraRawFile(file)) {
+    if (auto jpeg = DecodeJpegScaled(file, params.min_width, params.min_height, size_wanted)) {
+      return std::move(*jpeg);
+    }
+  }
+  int min_width = params.min_width;
+  int min_height = params.min_height;
+  if (size_wanted) {
+    const TPictureSize need = size_wanted(ReadUprightSize(file, params.frame));
+    min_width = need.width;
+    min_height = need.height;
+  }
   if (params.frame == 0 && IsCameraRawFile(file)) {
     try {
-      return DecodeRawFrame(file, params.min_width, params.min_height);
+      return DecodeRawFrame(file, min_width, min_height);
     } catch (const PictureReadError&) {
       // Some raw names hold plain TIFF or JPEG data; libvips gets a try below.
     }
   }
-  if (params.frame == 0) {
-    if (auto jpeg = DecodeJpegScaled(file, params.min_width, params.min_height)) {
-      return std::move(*jpeg);
-    }
-  }
   if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
-  return DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+  return DecodeFrameWithVips(file, params.frame, min_width, min_height);
 }
 
 TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
@@ -65,11 +77,13 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
 
 }  // namespace
 
-TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
-                           TPictureSize* full_size) {
+namespace {
+
+TPictureBitmap Read(const std::filesystem::path& file, const TReadParams& params,
+                    const TSizeWanted& size_wanted, TPictureSize* full_size) {
   CheckReadable(file, params.frame);
   try {
-    TDecodedFrame frame = Decode(file, params);
+    TDecodedFrame frame = Decode(file, params, size_wanted);
     const bool turned = frame.orientation >= 5;
     if (full_size) {
       *full_size = turned ? TPictureSize{frame.full_height, frame.full_width}
@@ -84,6 +98,20 @@ TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams&
   } catch (const std::exception& e) {
     throw PictureReadError("Cannot read picture \"" + file.string() + "\": " + e.what());
   }
+}
+
+}  // namespace
+
+TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
+                           TPictureSize* full_size) {
+  return Read(file, params, {}, full_size);
+}
+
+TPictureBitmap ReadPicture(const std::filesystem::path& file, int frame,
+                           const TSizeWanted& size_wanted, TPictureSize* full_size) {
+  TReadParams params;
+  params.frame = frame;
+  return Read(file, params, size_wanted, full_size);
 }
 
 TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {

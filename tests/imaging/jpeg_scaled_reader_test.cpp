@@ -131,6 +131,34 @@ TEST(JpegScaledReader, LeavesColourManagedAndCmykPicturesToTheGeneralReader) {
   }
 }
 
+// The size wanted is asked once, with the upright size, from the one header read.
+TEST(JpegScaledReader, AsksTheSizeWantedOnceFromTheHeader) {
+  TempFolder dir;
+  VImage turned = fixtures::Quadrants(800, 600).rot270().copy();
+  turned.set("orientation", 6);
+  turned.jpegsave((dir / "turned.jpg").c_str());
+  fixtures::Quadrants(800, 600).jpegsave((dir / "plain.jpg").c_str());
+  fixtures::Quadrants(800, 600).pngsave((dir / "plain.png").c_str());
+  for (const char* name : {"turned.jpg", "plain.jpg", "plain.png"}) {
+    SCOPED_TRACE(name);
+    int calls = 0;
+    TPictureSize seen;
+    const TSizeWanted size_wanted = [&](TPictureSize full) {
+      ++calls;
+      seen = full;
+      return TPictureSize{300, 225};
+    };
+    const TPictureBitmap read = ReadPicture(dir / name, 0, size_wanted);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen.width, 800);
+    EXPECT_EQ(seen.height, 600);
+    EXPECT_GE(read.Width(), 300);
+    EXPECT_GE(read.Height(), 225);
+    EXPECT_LT(read.Width(), 800);  // 3/8 for the JPEGs, a whole factor for the PNG
+    EXPECT_TRUE(fixtures::HasQuadrants(read, 40));
+  }
+}
+
 TEST(JpegScaledReader, SamePixelsOnSeveralThreads) {
   TempFolder dir;
   const auto photo = dir / "photo.jpg";

@@ -74,7 +74,8 @@ class ConversionJob {
   PreparedPicture Prepare(int index) const {
     const ImageEntry& entry = entries_[static_cast<std::size_t>(index)];
     PreparedPicture prepared;
-    TPictureSize known_size;
+    // The list's record of the size; a stale one is found out by the decode.
+    TPictureSize known_size{entry.width, entry.height};
     if (picture_size_mode_) {
       TPictureSize size{entry.width, entry.height};
       if ((size.width <= 0 || size.height <= 0) && !entry.file.empty()) {
