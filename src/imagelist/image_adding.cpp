@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "imagelist/entry_slots.h"
 #include "imagelist/frame_counter.h"
 #include "imagelist/image_list_host.h"
+#include "imagelist/thumb_geometry.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/utf8_path.h"
 #include "imaging/scan_folder.h"
@@ -26,6 +28,8 @@ std::string Utf8(const QString& text) {
 
 // Keeps the window live during a long batch without repainting for every file.
 constexpr int kEventIntervalMs = 15;
+// How often the growing list is shown while a long batch is counted.
+constexpr int kListShowIntervalMs = 250;
 
 }  // namespace
 
@@ -65,6 +69,24 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
     FrameCounter counter(sorted);
     QElapsedTimer since_events;
     since_events.start();
+    QElapsedTimer since_shown;
+    since_shown.start();
+    // The list is shown once its first screen is in and then now and then, so it can be
+    // looked at and scrolled while the rest is still counted.
+    const int first_screen = [&] {
+      const ThumbGrid grid = view.Grid();
+      const auto [first, last] = grid.EntriesBetween(0, view.viewport()->height() - 1);
+      Q_UNUSED(first);
+      return std::max(1, last + 1);
+    }();
+    bool first_screen_shown = false;
+    const auto show_list = [&] {
+      view.EndUpdate();
+      QCoreApplication::processEvents();
+      view.BeginUpdate();
+      since_events.restart();
+      since_shown.restart();
+    };
     for (int k = 0; k < sorted.size(); ++k) {
       host.SetBusyProgress(k + 1);
       int frames = -1;
@@ -76,6 +98,13 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
         }
       } while (frames < 0);
       AddImageFrames(view.Model(), sorted.at(k), frames);
+      const bool last_file = k + 1 == sorted.size();
+      if (!last_file && !first_screen_shown && view.Model().Count() >= first_screen) {
+        first_screen_shown = true;
+        show_list();
+      } else if (!last_file && since_shown.elapsed() >= kListShowIntervalMs) {
+        show_list();
+      }
     }
   } catch (const std::exception&) {
     // Adding never reports; what was added stays.
