@@ -19,6 +19,7 @@
 
 #include "imagelist/image_adding.h"
 #include "imagelist/image_list_host.h"
+#include "imagelist/thumb_geometry.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumbnail_loader.h"
 
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
     const double add_ui_cpu = UiThreadCpuMs();
     // The list is usable once its first screen is in and painted while the rest is counted.
     double usable_ms = -1;
-    const int screen_cells = view.Grid().EntriesBetween(0, view.viewport()->height() - 1).second + 1;
+    const int screen_cells =
+        ThumbGrid(view.viewport()->width(), 1 << 20).EntriesBetween(0, view.viewport()->height() - 1).second + 1;
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {

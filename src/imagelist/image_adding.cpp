@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "common/replace_all.h"
@@ -74,10 +75,10 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
     // The list is shown once its first screen is in and then now and then, so it can be
     // looked at and scrolled while the rest is still counted.
     const int first_screen = [&] {
-      const ThumbGrid grid = view.Grid();
-      const auto [first, last] = grid.EntriesBetween(0, view.viewport()->height() - 1);
-      Q_UNUSED(first);
-      return std::max(1, last + 1);
+      // The cells one screen holds, whatever the list holds now.
+      const ThumbGrid grid(view.viewport()->width(), std::numeric_limits<int>::max() / 2);
+      return view.Model().Count() +
+             std::max(1, grid.EntriesBetween(0, view.viewport()->height() - 1).second + 1);
     }();
     bool first_screen_shown = false;
     const auto show_list = [&] {
