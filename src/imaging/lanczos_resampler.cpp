@@ -223,12 +223,19 @@ bool VipsStarted() {
   return started;
 }
 
+// Below this many source pixels starting a libvips pipeline costs more than it saves.
+constexpr long long kVipsReduceMinPixels = 512 * 512;
+
 // libvips' reduce does the same Lanczos-3 (agreeing within a grey level or two) in
-// about 60 % of the time of the loops above, measured on this kind of machine; it only
-// shrinks. Its result does not depend on how many threads it runs on. Empty when it
-// cannot be used.
+// about 60 % of the time of the loops above on pictures of a megapixel and more,
+// measured on this kind of machine; it only shrinks. Its result does not depend on how
+// many threads it runs on. Empty when it is not the faster or cannot be used.
 std::optional<TPlane> ReduceWithVips(const TPlane& source, int width, int height) {
-  if (width > source.width || height > source.height || !VipsStarted()) return std::nullopt;
+  if (width > source.width || height > source.height ||
+      static_cast<long long>(source.width) * source.height < kVipsReduceMinPixels ||
+      !VipsStarted()) {
+    return std::nullopt;
+  }
   try {
     const vips::VImage in = vips::VImage::new_from_memory(
         const_cast<std::uint8_t*>(source.data.data()), source.data.size(), source.width,

@@ -66,8 +66,8 @@ TEST(LanczosResampler, AgreesWithItsOwnLoops) {
     EXPECT_LE(mean_abs, 1.0);
   }
   // Flat areas stay exactly what they were.
-  TPlane flat{300, 200, 3, std::vector<std::uint8_t>(300 * 200 * 3, 173)};
-  for (const TPlane& out : {ResampleLanczos3(flat, 217, 131), ResampleLanczos3(flat, 90, 61)}) {
+  TPlane flat{800, 600, 3, std::vector<std::uint8_t>(800 * 600 * 3, 173)};
+  for (const TPlane& out : {ResampleLanczos3(flat, 617, 431), ResampleLanczos3(flat, 190, 121)}) {
     for (std::uint8_t v : out.data) ASSERT_EQ(v, 173);
   }
 }
