@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "imaging/format_table.h"
+#include "imaging/jpeg_header.h"
 #include "imaging/jpeg_scaled_reader.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
@@ -67,6 +68,13 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
       return {header.width, header.height};
     } catch (const PictureReadError&) {
       // Judged by its content below.
+    }
+  }
+  // A JPEG's markers tell its size without starting the general reader.
+  if (frame == 0 && !IsCameraRawFile(file)) {
+    if (const std::optional<TJpegHeader> jpeg = ReadJpegHeader(file)) {
+      if (jpeg->orientation >= 5) return {jpeg->height, jpeg->width};
+      return {jpeg->width, jpeg->height};
     }
   }
   const std::optional<TFrameHeader> scan = ReadBilevelTiffHeader(file, frame);
