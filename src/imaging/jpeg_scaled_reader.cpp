@@ -1,6 +1,7 @@
 #include "imaging/jpeg_scaled_reader.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -73,6 +74,39 @@ bool StartsAsJpeg(std::FILE* in) {
   return jpeg;
 }
 
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// An RGB profile that calls itself sRGB ("sRGB IEC61966-2.1", "sRGB built-in", ...): its
+// pixels are what the bitmap holds anyway, so colour management would change nothing.
+bool IsSrgbProfile(const unsigned char* icc, std::size_t size) {
+  if (size < 132 || std::memcmp(icc + 16, "RGB ", 4) != 0 || std::memcmp(icc + 36, "acsp", 4) != 0) {
+    return false;
+  }
+  const std::uint32_t tags = BigEndian32(icc + 128);
+  for (std::uint32_t i = 0; i < tags && 132 + 12 * std::size_t{i} + 12 <= size; ++i) {
+    const unsigned char* entry = icc + 132 + 12 * std::size_t{i};
+    if (std::memcmp(entry, "desc", 4) != 0) continue;
+    const std::size_t at = BigEndian32(entry + 4);
+    const std::size_t length = BigEndian32(entry + 8);
+    if (at >= size || length > size - at || length < 16) return false;
+    const unsigned char* tag = icc + at;
+    if (std::memcmp(tag, "desc", 4) == 0) {  // version 2: counted ASCII text
+      return BigEndian32(tag + 8) >= 4 && std::memcmp(tag + 12, "sRGB", 4) == 0;
+    }
+    if (std::memcmp(tag, "mluc", 4) == 0 && length >= 28) {  // version 4: UTF-16 records
+      const std::size_t text_at = BigEndian32(tag + 20);
+      const std::size_t text_length = BigEndian32(tag + 24);
+      static const unsigned char kSrgb16[] = {0, 's', 0, 'R', 0, 'G', 0, 'B'};
+      return text_length >= 8 && text_at < length && text_length <= length - text_at &&
+             std::memcmp(tag + text_at, kSrgb16, 8) == 0;
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int JpegScaleNumerator(int width, int height, int need_width, int need_height) {
@@ -121,11 +155,13 @@ Outcome Run(Decoding& d) {
   jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&d.info, TRUE);
 
-  bool has_profile = false;
+  // A profile other than sRGB (or one in several pieces) needs colour management.
+  bool foreign_profile = false;
   for (jpeg_saved_marker_ptr m = d.info.marker_list; m; m = m->next) {
     if (m->marker == JPEG_APP0 + 2 && m->data_length >= 12 &&
         std::memcmp(m->data, "ICC_PROFILE\0", 12) == 0) {
-      has_profile = true;
+      const bool whole = m->data_length > 14 && m->data[12] == 1 && m->data[13] == 1;
+      if (!whole || !IsSrgbProfile(m->data + 14, m->data_length - 14)) foreign_profile = true;
     } else if (m->marker == JPEG_APP0 + 1 && d.exif.empty() && m->data_length > 6 &&
                std::memcmp(m->data, "Exif\0\0", 6) == 0) {
       d.exif.assign(reinterpret_cast<const char*>(m->data) + 6, m->data_length - 6);
@@ -133,7 +169,7 @@ Outcome Run(Decoding& d) {
   }
   const J_COLOR_SPACE space = d.info.jpeg_color_space;
   // Colour management and CMYK stay with the general reader.
-  if (has_profile || (space != JCS_YCbCr && space != JCS_RGB && space != JCS_GRAYSCALE)) {
+  if (foreign_profile || (space != JCS_YCbCr && space != JCS_RGB && space != JCS_GRAYSCALE)) {
     return Outcome::Declined;
   }
   d.plan.taken = true;

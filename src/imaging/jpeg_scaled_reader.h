@@ -13,9 +13,9 @@ namespace velliro {
 
 // min_width / min_height are upright sizes; 0 asks for the full size on that side.
 // size_for, when set, is asked with the full upright size instead (see TSizeWanted).
-// nullopt when the file is not a JPEG this reader takes (CMYK, an embedded colour profile,
-// not a JPEG at all): the general reader handles those. Throws PictureReadError for a
-// damaged, truncated or absurdly large JPEG.
+// nullopt when the file is not a JPEG this reader takes (CMYK, an embedded colour profile
+// other than sRGB, not a JPEG at all): the general reader handles those. Throws
+// PictureReadError for a damaged, truncated or absurdly large JPEG.
 std::optional<TDecodedFrame> DecodeJpegScaled(
     const std::filesystem::path& file, int min_width, int min_height,
     const TSizeWanted& size_for = {});

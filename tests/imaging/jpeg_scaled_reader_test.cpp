@@ -132,6 +132,19 @@ TEST(JpegScaledReader, LeavesColourManagedAndCmykPicturesToTheGeneralReader) {
 }
 
 // The size wanted is asked once, with the upright size, from the one header read.
+// An embedded sRGB profile changes nothing, so such pictures keep the fast path and agree
+// with the general reader's colour-managed result.
+TEST(JpegScaledReader, TakesPicturesWithAnSrgbProfile) {
+  TempFolder dir;
+  const auto photo = dir / "srgb.jpg";
+  PhotoLike(320, 240).jpegsave(photo.c_str(), VImage::option()->set("profile", "srgb"));
+  const std::optional<TDecodedFrame> fast = DecodeJpegScaled(photo, 0, 0);
+  ASSERT_TRUE(fast);
+  const Difference d = Compare(fast->bitmap, DecodeFrameWithVips(photo, 0, 0, 0).bitmap);
+  EXPECT_LE(d.mean_abs, 1.0);
+  EXPECT_GE(d.psnr, 40.0);
+}
+
 TEST(JpegScaledReader, AsksTheSizeWantedOnceFromTheHeader) {
   TempFolder dir;
   VImage turned = fixtures::Quadrants(800, 600).rot270().copy();
