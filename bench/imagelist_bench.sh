@@ -29,11 +29,36 @@ for i in range(1, 25):
 PY
 fi
 
+if [ ! -f "$CORPUS/exif/photo24.jpg" ]; then
+  # The same large JPEG with a camera's 160 x 107 EXIF preview in an APP1 block.
+  mkdir -p "$CORPUS/exif"
+  vips thumbnail "$CORPUS/big.jpg" "$CORPUS/preview.jpg[Q=85,strip]" 160
+  python3 - "$CORPUS" <<'PY'
+import struct, sys
+root = sys.argv[1]
+main = open(f"{root}/big.jpg", "rb").read()
+preview = open(f"{root}/preview.jpg", "rb").read()
+tiff = b"II*\0" + struct.pack("<I", 8)
+tiff += struct.pack("<H", 1) + struct.pack("<HHII", 0x0112, 3, 1, 1) + struct.pack("<I", 26)
+data_at = 26 + 2 + 2 * 12 + 4
+tiff += struct.pack("<H", 2) + struct.pack("<HHII", 0x0201, 4, 1, data_at)
+tiff += struct.pack("<HHII", 0x0202, 4, 1, len(preview)) + struct.pack("<I", 0) + preview
+body = b"Exif\0\0" + tiff
+app1 = b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body
+photo = main[:2] + app1 + main[2:]
+for i in range(1, 25):
+    open(f"{root}/exif/photo{i:02d}.jpg", "wb").write(photo)
+PY
+fi
+
 mkdir -p "$OUT"
+# A shared thumbnail cache of the run's own, empty at the start.
+export XDG_CACHE_HOME=$OUT/xdg-cache
+rm -rf "$XDG_CACHE_HOME"
 cmake --build "$BUILD" -j2 --target imagelist_uibench >/dev/null
 
 echo "== velliro image list (offscreen) =="
-QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$BUILD/bench/imagelist_uibench" "$CORPUS/many" "$CORPUS/large" \
+QT_QPA_PLATFORM=offscreen /usr/bin/time -v "$BUILD/bench/imagelist_uibench" "$CORPUS/many" "$CORPUS/large" "$CORPUS/exif" \
   2> "$OUT/time.txt"
 grep -E "Maximum resident|Elapsed" "$OUT/time.txt"
 

@@ -19,6 +19,7 @@
 
 #include "imagelist/image_adding.h"
 #include "imagelist/image_list_host.h"
+#include "imagelist/thumb_geometry.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumbnail_loader.h"
 
@@ -129,6 +130,26 @@ long PeakRssKb() {
 
 }  // namespace
 
+void FirstScreen(const char* what, const QStringList& files, StallWatch& watch) {
+  BenchHost host;
+  TThumbView view;
+  view.resize(560, 346);
+  view.show();
+  AddFileList(view, host, files);
+  QElapsedTimer clock;
+  watch.Start();
+  clock.start();
+  const double first_cpu = CpuMs();
+  const double first_ui_cpu = UiThreadCpuMs();
+  while (!VisibleReady(view)) Idle(5);
+  const double first_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  const auto [first, last] = view.Grid().EntriesBetween(0, view.viewport()->height() - 1);
+  std::printf("first screen (%s): %d thumbnails in %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), "
+              "longest event-loop gap %.1f ms\n",
+              what, last - first + 1, first_ms, CpuMs() - first_cpu, UiThreadCpuMs() - first_ui_cpu, watch.StopMs());
+  view.Loader().WaitForIdle();
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) {
@@ -149,7 +170,21 @@ int main(int argc, char** argv) {
     clock.start();
     const double add_cpu = CpuMs();
     const double add_ui_cpu = UiThreadCpuMs();
+    // The list is usable once its first screen is in and painted while the rest is counted.
+    double usable_ms = -1;
+    const int screen_cells =
+        ThumbGrid(view.viewport()->width(), 1 << 20).EntriesBetween(0, view.viewport()->height() - 1).second + 1;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      if (usable_ms < 0 && view.Model().Count() >= screen_cells && view.viewport()->updatesEnabled()) {
+        usable_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      }
+    });
+    probe.start();
     AddFileList(view, host, many);
+    probe.stop();
+    std::printf("add: list usable (first screen of %d entries shown) after %.0f ms\n", screen_cells, usable_ms);
     const double add_ui = UiThreadCpuMs() - add_ui_cpu;
     const double add_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     const double add_stall = watch.StopMs();
@@ -191,24 +226,12 @@ int main(int argc, char** argv) {
     std::printf("memory: peak resident %ld KB with %d entries\n", PeakRssKb(), view.Model().Count());
   }
 
-  {
-    BenchHost host;
-    TThumbView view;
-    view.resize(560, 346);
-    view.show();
-    AddFileList(view, host, large);
-    QElapsedTimer clock;
-    watch.Start();
-    clock.start();
-    const double first_cpu = CpuMs();
-    const double first_ui_cpu = UiThreadCpuMs();
-    while (!VisibleReady(view)) Idle(5);
-    const double first_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    const auto [first, last] = view.Grid().EntriesBetween(0, view.viewport()->height() - 1);
-    std::printf("first screen: %d thumbnails of large JPEGs in %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), "
-                "longest event-loop gap %.1f ms\n",
-                last - first + 1, first_ms, CpuMs() - first_cpu, UiThreadCpuMs() - first_ui_cpu, watch.StopMs());
-    view.Loader().WaitForIdle();
+  FirstScreen("large JPEGs, no EXIF preview, not cached", large, watch);
+  // The same files in a fresh list: the thumbnails come from the desktop's shared cache,
+  // which the first pass filled.
+  FirstScreen("large JPEGs from the shared thumbnail cache", large, watch);
+  if (argc > 3) {
+    FirstScreen("large JPEGs with EXIF previews", FilesIn(QString::fromLocal8Bit(argv[3])), watch);
   }
   return 0;
 }

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "common/replace_all.h"
 #include "imagelist/entry_slots.h"
 #include "imagelist/frame_counter.h"
 #include "imagelist/image_list_host.h"
+#include "imagelist/thumb_geometry.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/utf8_path.h"
 #include "imaging/scan_folder.h"
@@ -27,6 +29,8 @@ std::string Utf8(const QString& text) {
 
 // Keeps the window live during a long batch without repainting for every file.
 constexpr int kEventIntervalMs = 15;
+// How often the growing list is shown while a long batch is counted.
+constexpr int kListShowIntervalMs = 250;
 
 }  // namespace
 
@@ -64,6 +68,24 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
     FrameCounter counter(sorted);
     QElapsedTimer since_events;
     since_events.start();
+    QElapsedTimer since_shown;
+    since_shown.start();
+    // The list is shown once its first screen is in and then now and then, so it can be
+    // looked at and scrolled while the rest is still counted.
+    const int first_screen = [&] {
+      // The cells one screen holds, whatever the list holds now.
+      const ThumbGrid grid(view.viewport()->width(), std::numeric_limits<int>::max() / 2);
+      return view.Model().Count() +
+             std::max(1, grid.EntriesBetween(0, view.viewport()->height() - 1).second + 1);
+    }();
+    bool first_screen_shown = false;
+    const auto show_list = [&] {
+      view.EndUpdate();
+      QCoreApplication::processEvents();
+      view.BeginUpdate();
+      since_events.restart();
+      since_shown.restart();
+    };
     for (int k = 0; k < sorted.size(); ++k) {
       host.SetBusyProgress(k + 1);
       int frames = -1;
@@ -75,6 +97,13 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
         }
       } while (frames < 0);
       AddImageFrames(view.Model(), sorted.at(k), frames);
+      const bool last_file = k + 1 == sorted.size();
+      if (!last_file && !first_screen_shown && view.Model().Count() >= first_screen) {
+        first_screen_shown = true;
+        show_list();
+      } else if (!last_file && since_shown.elapsed() >= kListShowIntervalMs) {
+        show_list();
+      }
     }
   } catch (const std::exception&) {
     // Adding never reports; what was added stays.

@@ -189,9 +189,11 @@ void TThumbView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(x - 1, cell.top() - 2, 3, cell.height() + 4), SelectionColor());
   }
   // Ask for every visible thumbnail still missing, not only those of this paint's
-  // region, since a request replaces the ones before it.
+  // region, since a request replaces the ones before it; then for the next screen, so
+  // that scrolling on finds them made.
   QList<ThumbKey> wanted;
-  const auto [top, bottom] = grid.EntriesBetween(scroll, scroll + viewport()->height() - 1);
+  const int screen = viewport()->height();
+  const auto [top, bottom] = grid.EntriesBetween(scroll, scroll + 2 * screen - 1);
   for (int i = top; i <= bottom; ++i) {
     ThumbKey name = model_.KeyOf(i);
     if (loader_->StateOf(name) == ThumbnailLoader::State::Missing) wanted << std::move(name);

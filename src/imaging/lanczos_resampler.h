@@ -14,7 +14,10 @@ struct TPlane {
   std::vector<std::uint8_t> data;  // rows packed, width * channels bytes each
 };
 
-// Resamples to exactly width x height (both at least 1).
+// Resamples to exactly width x height (both at least 1). Shrinking a large picture runs
+// on libvips' reduce, which is faster there; small ones and enlarging on our own loops.
 TPlane ResampleLanczos3(const TPlane& source, int width, int height);
+// The same on our own loops alone, whichever way it goes.
+TPlane ResampleLanczos3Portable(const TPlane& source, int width, int height);
 
 }  // namespace velliro

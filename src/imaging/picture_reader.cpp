@@ -9,6 +9,8 @@
 #include "imaging/container_orientation.h"
 #include "imaging/format_table.h"
 #include "imaging/frame_batch_cache.h"
+#include "imaging/jpeg_header.h"
+#include "imaging/jpeg_scaled_reader.h"
 #include "imaging/picture_orientation.h"
 #include "imaging/raw_frame_reader.h"
 #include "imaging/tiff_bilevel_reader.h"
@@ -35,18 +37,34 @@ void CheckReadable(const std::filesystem::path& file, int frame) {
   }
 }
 
-TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& params) {
+TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame);
+
+// size_wanted, when set, takes the place of params' minimum size.
+TDecodedFrame Decode(const std::filesystem::path& file, const TReadParams& params,
+                     const TSizeWanted& size_wanted) {
+  // Raw names go their own way below, also when they hold JPEG data.
+  if (params.frame == 0 && !IsCameraRawFile(file)) {
+    if (auto jpeg = DecodeJpegScaled(file, params.min_width, params.min_height, size_wanted)) {
+      return std::move(*jpeg);
+    }
+  }
+  int min_width = params.min_width;
+  int min_height = params.min_height;
+  if (size_wanted) {
+    const TPictureSize need = size_wanted(ReadUprightSize(file, params.frame));
+    min_width = need.width;
+    min_height = need.height;
+  }
   if (params.frame == 0 && IsCameraRawFile(file)) {
     try {
-      return DecodeRawFrame(file, params.min_width, params.min_height);
+      return DecodeRawFrame(file, min_width, min_height);
     } catch (const PictureReadError&) {
       // Some raw names hold plain TIFF or JPEG data; libvips gets a try below.
     }
   }
   if (auto batched = TakeBatchedFrame(file, params.frame)) return std::move(*batched);
   if (auto scan = DecodeBilevelTiff(file, params.frame)) return std::move(*scan);
-  TDecodedFrame decoded =
-      DecodeFrameWithVips(file, params.frame, params.min_width, params.min_height);
+  TDecodedFrame decoded = DecodeFrameWithVips(file, params.frame, min_width, min_height);
   if (const auto left = ContainerOrientation(file, params.frame)) decoded.orientation = *left;
   return decoded;
 }
@@ -58,6 +76,13 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
       return {header.width, header.height};
     } catch (const PictureReadError&) {
       // Judged by its content below.
+    }
+  }
+  // A JPEG's markers tell its size without starting the general reader.
+  if (frame == 0 && !IsCameraRawFile(file)) {
+    if (const std::optional<TJpegHeader> jpeg = ReadJpegHeader(file)) {
+      if (jpeg->orientation >= 5) return {jpeg->height, jpeg->width};
+      return {jpeg->width, jpeg->height};
     }
   }
   std::optional<TFrameHeader> scan = BatchedFrameHeader(file, frame);
@@ -72,11 +97,13 @@ TPictureSize ReadUprightSize(const std::filesystem::path& file, int frame) {
 
 }  // namespace
 
-TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
-                           TPictureSize* full_size) {
+namespace {
+
+TPictureBitmap Read(const std::filesystem::path& file, const TReadParams& params,
+                    const TSizeWanted& size_wanted, TPictureSize* full_size) {
   CheckReadable(file, params.frame);
   try {
-    TDecodedFrame frame = Decode(file, params);
+    TDecodedFrame frame = Decode(file, params, size_wanted);
     const bool turned = frame.orientation >= 5;
     if (full_size) {
       *full_size = turned ? TPictureSize{frame.full_height, frame.full_width}
@@ -91,6 +118,20 @@ TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams&
   } catch (const std::exception& e) {
     throw PictureReadError("Cannot read picture \"" + file.string() + "\": " + e.what());
   }
+}
+
+}  // namespace
+
+TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
+                           TPictureSize* full_size) {
+  return Read(file, params, {}, full_size);
+}
+
+TPictureBitmap ReadPicture(const std::filesystem::path& file, int frame,
+                           const TSizeWanted& size_wanted, TPictureSize* full_size) {
+  TReadParams params;
+  params.frame = frame;
+  return Read(file, params, size_wanted, full_size);
 }
 
 TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {

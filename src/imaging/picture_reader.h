@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "imaging/picture_bitmap.h"
@@ -22,6 +23,10 @@ struct TPictureSize {
   int height = 0;
 };
 
+// Asked once with a frame's full upright size as soon as its header is read; answers the
+// smallest upright size to decode (as TReadParams' min_width x min_height).
+using TSizeWanted = std::function<TPictureSize(TPictureSize full_upright)>;
+
 class PictureReadError : public std::runtime_error {
  public:
   using runtime_error::runtime_error;
@@ -35,6 +40,11 @@ class PictureReadError : public std::runtime_error {
 // large to read in bounded memory. Safe to call from several threads at once.
 TPictureBitmap ReadPicture(const std::filesystem::path& file, const TReadParams& params,
                            TPictureSize* full_size = nullptr);
+
+// The same, with the size to decode chosen from the frame's own size: saves reading the
+// header a second time when the size wanted depends on the picture's.
+TPictureBitmap ReadPicture(const std::filesystem::path& file, int frame,
+                           const TSizeWanted& size_wanted, TPictureSize* full_size = nullptr);
 
 // Upright size of one frame, from the header where possible. Throws PictureReadError.
 TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame);

@@ -28,27 +28,27 @@ void UnpackBits(const std::uint8_t* bits, int width, std::uint8_t* out) {
 }
 
 // Grey bytes (0 or 255) for pf1g, blue-green-red triples for pf24RGB; with alpha the
-// colours are premultiplied so that transparent pixels lend no colour to their
-// neighbours.
-TPlane ColourPlane(const TPictureBitmap& bitmap) {
+// colours are premultiplied (when asked) so that transparent pixels lend no colour to
+// their neighbours.
+TPlane ColourPlane(const TPictureBitmap& bitmap, bool premultiply) {
   const bool bilevel = bitmap.PixelFormat() == TPixelFormat::pf1g;
   TPlane plane{bitmap.Width(), bitmap.Height(), bilevel ? 1 : 3, {}};
   plane.data.resize(static_cast<std::size_t>(plane.width) * plane.height * plane.channels);
   std::uint8_t* out = plane.data.data();
-  if (!bilevel && !bitmap.HasAlpha()) {
+  if (!bilevel && !premultiply) {
     const std::size_t row_bytes = bitmap.RowBytes();
     for (int y = 0; y < bitmap.Height(); ++y, out += row_bytes) {
       std::copy_n(bitmap.Row(y), row_bytes, out);
     }
     return plane;
   }
-  if (bilevel && !bitmap.HasAlpha()) {
+  if (bilevel && !premultiply) {
     for (int y = 0; y < bitmap.Height(); ++y, out += plane.width) UnpackBits(bitmap.Row(y), plane.width, out);
     return plane;
   }
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* row = bitmap.Row(y);
-    const std::uint8_t* alpha = bitmap.HasAlpha() ? bitmap.AlphaRow(y) : nullptr;
+    const std::uint8_t* alpha = premultiply ? bitmap.AlphaRow(y) : nullptr;
     for (int x = 0; x < bitmap.Width(); ++x) {
       for (int c = 0; c < plane.channels; ++c, ++out) {
         unsigned v = bilevel ? ((row[x >> 3] >> (7 - (x & 7))) & 1u) * 255u : row[3 * x + c];
@@ -58,6 +58,12 @@ TPlane ColourPlane(const TPictureBitmap& bitmap) {
     }
   }
   return plane;
+}
+
+bool AllOpaque(const TPictureBitmap& bitmap) {
+  const std::uint8_t* alpha = bitmap.AlphaRow(0);
+  const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
+  return std::all_of(alpha, alpha + count, [](std::uint8_t a) { return a == 255; });
 }
 
 TPlane AlphaPlane(const TPictureBitmap& bitmap) {
@@ -93,16 +99,19 @@ TPictureBitmap ResamplePicture(const TPictureBitmap& bitmap, int width, int heig
   if (bilevel && !bitmap.HasAlpha() && width <= bitmap.Width() && height <= bitmap.Height()) {
     return DownscaleBilevel(bitmap, width, height);
   }
-  const TPlane colour = ResampleLanczos3(ColourPlane(bitmap), width, height);
+  // An alpha channel that is opaque everywhere stays so; only pictures with
+  // transparent pixels take the alpha path.
+  const bool see_through = bitmap.HasAlpha() && !AllOpaque(bitmap);
+  const TPlane colour = ResampleLanczos3(ColourPlane(bitmap, see_through), width, height);
   TPlane alpha;
-  if (bitmap.HasAlpha()) alpha = ResampleLanczos3(AlphaPlane(bitmap), width, height);
+  if (see_through) alpha = ResampleLanczos3(AlphaPlane(bitmap), width, height);
 
   TPictureBitmap out(width, height, bitmap.PixelFormat());
   if (bitmap.HasAlpha()) out.AddAlpha();
   const std::uint8_t* c = colour.data.data();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = out.Row(y);
-    std::uint8_t* a = bitmap.HasAlpha() ? out.AlphaRow(y) : nullptr;
+    std::uint8_t* a = see_through ? out.AlphaRow(y) : nullptr;
     const std::uint8_t* src_a =
         a ? alpha.data.data() + static_cast<std::size_t>(y) * width : nullptr;
     for (int x = 0; x < width; ++x) {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "imagelist/entry_slots.h"
@@ -122,6 +123,34 @@ class ImageAddingTest : public QObject {
       QCOMPARE(view->Model().Tag(k), (k + 1) * 1000);
       QCOMPARE(view->Model().Entry(k).frame, k);
     }
+  }
+
+  // A long batch shows its first screen, and can be scrolled, before the last files are
+  // counted.
+  void LongBatchIsShownBeforeCountingEnds() {
+    QTemporaryDir many;
+    QStringList files;
+    for (int i = 0; i < 400; ++i) {
+      const QString name = many.filePath(QString("p%1.jpg").arg(i, 4, 10, QChar('0')));
+      QVERIFY(QFile::copy(P("b.jpg"), name));
+      files << name;
+    }
+    int seen_while_adding = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [&] {
+      const int count = view->Model().Count();
+      if (count > 0 && count < files.size() && view->viewport()->updatesEnabled()) {
+        seen_while_adding = std::max(seen_while_adding, count);
+      }
+    });
+    probe.start();
+    AddFileList(*view, *host, files);
+    probe.stop();
+    QVERIFY(seen_while_adding > 0);
+    QCOMPARE(view->Model().Count(), 400);
+    QCOMPARE(view->Model().BottomText(399), std::string("p0399.jpg0000"));
+    QVERIFY(view->viewport()->updatesEnabled());
   }
 
   void NonPicturesFoldersAndMissingFilesAreSkipped() {

@@ -145,6 +145,22 @@ TEST(ResamplePicture, TransparentPixelsLendNoColour) {
   for (int x = 0; x < 13; ++x) EXPECT_GE(out.Row(1)[3 * x], 250) << x;
 }
 
+TEST(ResamplePicture, OpaqueAlphaResamplesLikeNoAlpha) {
+  TPictureBitmap plain(60, 40, TPixelFormat::pf24RGB);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 180; ++x) plain.Row(y)[x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
+  }
+  TPictureBitmap opaque = plain;
+  opaque.AddAlpha();
+  const TPictureBitmap a = ResamplePicture(plain, 23, 17);
+  const TPictureBitmap b = ResamplePicture(opaque, 23, 17);
+  ASSERT_TRUE(b.HasAlpha());
+  for (int y = 0; y < 17; ++y) {
+    for (int x = 0; x < 69; ++x) ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << x << "," << y;
+    for (int x = 0; x < 23; ++x) ASSERT_EQ(b.AlphaRow(y)[x], 255);
+  }
+}
+
 TEST(ResamplePicture, KeepsBilevelPicturesBilevel) {
   // Left half black, right half white; the edge stays in the middle.
   TPictureBitmap b(100, 10, TPixelFormat::pf1g);

@@ -217,7 +217,7 @@ TEST(ConversionRunTest, SameBytesWithOneThreadAndWithFour) {
 
   const test_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
   std::string first;
-  for (int threads : {1, 4, 3}) {
+  for (int threads : {1, 2, 4, 3}) {
     ConversionOptions options;
     options.threads = threads;
     const fs::path pdf = dir / ("out" + std::to_string(threads) + ".pdf");

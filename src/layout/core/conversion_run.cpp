@@ -86,8 +86,10 @@ class ConversionJob {
     const ImageEntry& entry = entries_[static_cast<std::size_t>(index)];
     const PictureTimeLimit time_limit(picture_timeout_);
     PreparedPicture prepared;
+    // The list's record of the size; a stale one is found out by the decode. Without one
+    // the header tells it, for the page and for the budget of pixels in flight.
     TPictureSize size{entry.width, entry.height};
-    TPictureSize known_size;
+    TPictureSize known_size = size;
     if ((size.width <= 0 || size.height <= 0) && !entry.file.empty()) {
       try {
         size = ReadPictureSize(entry.file, entry.frame);

@@ -65,14 +65,24 @@ PreparedCell PrepareCellUnguarded(const std::filesystem::path& file, int frame, 
   CellPlan plan;
   try {
     if (file.empty()) throw PictureReadError("No file name.");
+    // Decode no larger than the pixels that will be kept. Without a known size the plan
+    // is made from the header the decode reads anyway.
     TPictureSize full = known_size;
-    if (full.width <= 0 || full.height <= 0) full = ReadPictureSize(file, frame);
-    plan = PlanCell(Turned(full, angle), cell_width, cell_height, quality);
-
-    // Decode no larger than the pixels that will be kept.
-    const TPictureSize kept_upright = Turned(plan.kept, angle);
+    const auto plan_for = [&](TPictureSize upright) {
+      plan = PlanCell(Turned(upright, angle), cell_width, cell_height, quality);
+      return Turned(plan.kept, angle);
+    };
     TPictureSize read_full;
-    bitmap = ReadPicture(file, {frame, kept_upright.width, kept_upright.height}, &read_full);
+    if (full.width > 0 && full.height > 0) {
+      const TPictureSize kept_upright = plan_for(full);
+      bitmap = ReadPicture(file, {frame, kept_upright.width, kept_upright.height}, &read_full);
+    } else {
+      const TSizeWanted size_wanted = [&](TPictureSize header_size) {
+        full = header_size;
+        return plan_for(full);
+      };
+      bitmap = ReadPicture(file, frame, size_wanted, &read_full);
+    }
     if (read_full.width != full.width || read_full.height != full.height) {
       // The size we were given was stale; plan again from the frame as it is now.
       plan = PlanCell(Turned(read_full, angle), cell_width, cell_height, quality);
