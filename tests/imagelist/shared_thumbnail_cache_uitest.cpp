@@ -122,7 +122,7 @@ class SharedThumbnailCacheTest : public QObject {
   // The entry we write for a decoded picture, read back as any other program would.
   void WritesEntryAsTheStandardSays() {
     const QString file = WritePicture(QDir(files_.path()), "red picture #1.png", {400, 300});
-    const Thumbnail thumb = MakeThumbnail(file, kBox);
+    const Thumbnail thumb = MakeThumbnail(ThumbKey{file.toStdString(), 0}, kBox);
     QVERIFY(!thumb.image.isNull());
     QCOMPARE(thumb.full_size, QSize(400, 300));
 
@@ -153,7 +153,7 @@ class SharedThumbnailCacheTest : public QObject {
 
     // Frames past the first are not the file's thumbnail and are never stored.
     const QString gif = WriteFrames(QDir(files_.path()), "frames.gif", 3);
-    QVERIFY(!MakeThumbnail(gif + "::1", kBox).image.isNull());
+    QVERIFY(!MakeThumbnail(ThumbKey{gif.toStdString(), 1}, kBox).image.isNull());
     QVERIFY(!QFile::exists(cache.EntryPath(gif)));
   }
 
@@ -175,7 +175,7 @@ class SharedThumbnailCacheTest : public QObject {
     const QString uri = other_uri ? QString("file:///elsewhere.png") : QString(cache.Uri(file));
     PlantEntry(cache, file, QColor(20, 40, 230), uri, MTimeOf(file) + mtime_shift);
 
-    const Thumbnail thumb = MakeThumbnail(file, kBox);
+    const Thumbnail thumb = MakeThumbnail(ThumbKey{file.toStdString(), 0}, kBox);
     QVERIFY(!thumb.image.isNull());
     QCOMPARE(thumb.image.size(), QSize(80, 60));
     QCOMPARE(thumb.full_size, QSize(400, 300));  // from the file when the entry lacks it
@@ -206,7 +206,7 @@ class SharedThumbnailCacheTest : public QObject {
     QFETCH(QSize, thumb_size);
     const QString file =
         WriteCameraJpeg(QDir(files_.path()), "camera.jpg", {800, 600}, preview, orientation);
-    const Thumbnail thumb = MakeThumbnail(file, kBox);
+    const Thumbnail thumb = MakeThumbnail(ThumbKey{file.toStdString(), 0}, kBox);
     QVERIFY(!thumb.image.isNull());
     QCOMPARE(thumb.image.size(), thumb_size);
     QCOMPARE(thumb.full_size, orientation >= 5 ? QSize(600, 800) : QSize(800, 600));
