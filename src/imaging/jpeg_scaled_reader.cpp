@@ -235,8 +235,14 @@ std::optional<TDecodedFrame> DecodeJpegScaled(
   switch (outcome) {
     case Outcome::Declined:
       return std::nullopt;  // the general reader takes it, and tells what is wrong
-    case Outcome::Failed:
-      throw PictureReadError("Cannot read picture " + Describe(file) + ": " + d.errors.message);
+    case Outcome::Failed: {
+      // In the same plain words as the general reader.
+      std::string reason = d.errors.message;
+      if (reason.find("Premature end") != std::string::npos) {
+        reason = "the file is cut short (" + reason + ")";
+      }
+      throw PictureReadError("Cannot read picture " + Describe(file) + ": " + reason);
+    }
     case Outcome::TooLarge:
       throw PictureReadError("Picture " + Describe(file) + " is too large (" + size_text + ")");
     case Outcome::Damaged:
