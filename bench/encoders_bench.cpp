@@ -23,7 +23,8 @@ constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 
 struct BilevelPage {
-  std::size_t stride = static_cast<std::size_t>((kPageWidth + 31) / 32) * 4;  // as the bitmap pads rows
+  std::size_t stride =
+      static_cast<std::size_t>((kPageWidth + 31) / 32) * 4;  // as the bitmap pads rows
   std::size_t row_bytes = (kPageWidth + 7) / 8;
   std::vector<std::uint8_t> padded;  // rows of `stride` bytes, 1 bits black
   std::vector<std::uint8_t> packed;  // rows of `row_bytes` bytes, for libtiff and run-length
@@ -43,7 +44,8 @@ struct BilevelPage {
         for (int s = 0; s < strokes; ++s) {
           const int sx = x + static_cast<int>(random() % static_cast<unsigned>(glyph - 4));
           const int thick = 3 + static_cast<int>(random() % 2);
-          const int y0 = top + static_cast<int>(random() % 10), y1 = top + 28 + static_cast<int>(random() % 8);
+          const int y0 = top + static_cast<int>(random() % 10),
+                    y1 = top + 28 + static_cast<int>(random() % 8);
           const int slant = static_cast<int>(random() % 5) - 2;
           for (int y = y0; y < y1; ++y)
             for (int dx = 0; dx < thick; ++dx) set(sx + dx + slant * (y - y0) / 8, y);
@@ -60,7 +62,9 @@ struct BilevelPage {
       std::copy_n(padded.data() + static_cast<std::size_t>(y) * stride, row_bytes,
                   packed.data() + static_cast<std::size_t>(y) * row_bytes);
   }
-  const std::uint8_t* Row(int y) const { return padded.data() + static_cast<std::size_t>(y) * stride; }
+  const std::uint8_t* Row(int y) const {
+    return padded.data() + static_cast<std::size_t>(y) * stride;
+  }
 };
 
 struct ColourPicture {
@@ -74,8 +78,10 @@ struct ColourPicture {
     for (int y = 0; y < kPhotoHeight; ++y) {
       for (int x = 0; x < kPhotoWidth; ++x) {
         const int noise = static_cast<int>(random() % 7) - 3;
-        const int base[3] = {60 + x * 120 / kPhotoWidth, 90 + y * 100 / kPhotoHeight, 140 - (x + y) * 80 / (kPhotoWidth + kPhotoHeight)};
-        for (int c = 0; c < 3; ++c) rgb[i++] = static_cast<std::uint8_t>(std::clamp(base[c] + noise, 0, 255));
+        const int base[3] = {60 + x * 120 / kPhotoWidth, 90 + y * 100 / kPhotoHeight,
+                             140 - (x + y) * 80 / (kPhotoWidth + kPhotoHeight)};
+        for (int c = 0; c < 3; ++c)
+          rgb[i++] = static_cast<std::uint8_t>(std::clamp(base[c] + noise, 0, 255));
       }
     }
   }
@@ -124,13 +130,14 @@ void FaxPage(benchmark::State& state) {
   ReportBytes(state, page.packed.size(), coded);
 }
 
-void LzwRows(benchmark::State& state, const std::uint8_t* rows, std::size_t row_bytes, std::size_t stride,
-             int height) {
+void LzwRows(benchmark::State& state, const std::uint8_t* rows, std::size_t row_bytes,
+             std::size_t stride, int height) {
   std::size_t coded = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> out;
     velliro::LZWEncoderStatePtr coder;
-    for (int y = 0; y < height; ++y) velliro::LZWEncode(rows + stride * static_cast<std::size_t>(y), row_bytes, out, coder);
+    for (int y = 0; y < height; ++y)
+      velliro::LZWEncode(rows + stride * static_cast<std::size_t>(y), row_bytes, out, coder);
     velliro::LZWEncode(nullptr, 0, out, coder);
     coded = out.size();
     benchmark::DoNotOptimize(out.data());
@@ -151,8 +158,8 @@ void LzwPhoto(benchmark::State& state) {
 // libtiff -----------------------------------------------------------------------------
 
 // Codes `bytes` as one strip of a TIFF held in memory; returns the file size.
-std::size_t LibtiffStrip(const std::vector<std::uint8_t>& bytes, int width, int height, int bits, int samples,
-                         int compression, std::uint32_t group3_options) {
+std::size_t LibtiffStrip(const std::vector<std::uint8_t>& bytes, int width, int height, int bits,
+                         int samples, int compression, std::uint32_t group3_options) {
   MemoryTiff file;
   file.Bytes().reserve(bytes.size() / 2);
   TIFF* tif = file.Open("w");
@@ -163,20 +170,26 @@ std::size_t LibtiffStrip(const std::vector<std::uint8_t>& bytes, int width, int 
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(height));
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-               samples == 3 ? PHOTOMETRIC_RGB : bits == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
+               samples == 3 ? PHOTOMETRIC_RGB
+               : bits == 1  ? PHOTOMETRIC_MINISWHITE
+                            : PHOTOMETRIC_MINISBLACK);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-  if (compression == COMPRESSION_CCITTFAX3) TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, group3_options);
-  TIFFWriteEncodedStrip(tif, 0, const_cast<std::uint8_t*>(bytes.data()), static_cast<tmsize_t>(bytes.size()));
+  if (compression == COMPRESSION_CCITTFAX3)
+    TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, group3_options);
+  TIFFWriteEncodedStrip(tif, 0, const_cast<std::uint8_t*>(bytes.data()),
+                        static_cast<tmsize_t>(bytes.size()));
   TIFFClose(tif);
   return file.Bytes().size();
 }
 
-void LibtiffPage(benchmark::State& state, int compression, int bits, std::uint32_t group3_options = 0) {
+void LibtiffPage(benchmark::State& state, int compression, int bits,
+                 std::uint32_t group3_options = 0) {
   const auto& page = Page();
   // Bilevel rows are 1 bit wide; run-length and LZW see the same bytes as 8-bit samples.
   const int width = bits == 1 ? kPageWidth : static_cast<int>(page.row_bytes);
   std::size_t coded = 0;
-  for (auto _ : state) coded = LibtiffStrip(page.packed, width, kPageHeight, bits, 1, compression, group3_options);
+  for (auto _ : state)
+    coded = LibtiffStrip(page.packed, width, kPageHeight, bits, 1, compression, group3_options);
   ReportBytes(state, page.packed.size(), coded);
 }
 
@@ -190,24 +203,27 @@ void LibtiffPackBitsPage(benchmark::State& state) { LibtiffPage(state, COMPRESSI
 void LibtiffLzwPhoto(benchmark::State& state) {
   const auto& photo = Photo();
   std::size_t coded = 0;
-  for (auto _ : state) coded = LibtiffStrip(photo.rgb, kPhotoWidth, kPhotoHeight, 8, 3, COMPRESSION_LZW, 0);
+  for (auto _ : state)
+    coded = LibtiffStrip(photo.rgb, kPhotoWidth, kPhotoHeight, 8, 3, COMPRESSION_LZW, 0);
   ReportBytes(state, photo.rgb.size(), coded);
 }
 
-void Silence() {
-  TIFFSetWarningHandler(nullptr);
-}
+void Silence() { TIFFSetWarningHandler(nullptr); }
 
 }  // namespace
 
 BENCHMARK(FaxPage<velliro::CCITTEncodeRowG4>)->Name("G4/page/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(LibtiffG4Page)->Name("G4/page/libtiff")->Unit(benchmark::kMillisecond);
-BENCHMARK(FaxPage<velliro::CCITTEncodeRowG3TwoD>)->Name("G3_2D/page/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(FaxPage<velliro::CCITTEncodeRowG3TwoD>)
+    ->Name("G3_2D/page/ours")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LibtiffG3TwoDPage)->Name("G3_2D/page/libtiff")->Unit(benchmark::kMillisecond);
 BENCHMARK(LzwPage)->Name("LZW/page/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(LibtiffLzwPage)->Name("LZW/page/libtiff")->Unit(benchmark::kMillisecond);
 BENCHMARK(RunLengthPage)->Name("RunLength/page/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(LibtiffPackBitsPage)->Name("RunLength/page/libtiff_packbits")->Unit(benchmark::kMillisecond);
+BENCHMARK(LibtiffPackBitsPage)
+    ->Name("RunLength/page/libtiff_packbits")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LzwPhoto)->Name("LZW/photo12MP/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(LibtiffLzwPhoto)->Name("LZW/photo12MP/libtiff")->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,8 @@ void Encode(benchmark::State& state, const std::vector<velliro::TPictureBitmap>*
     for (const auto& bitmap : *pictures) {
       const velliro::TPDFEncodedImage image = velliro::TPDFBuilder::EncodeImage(bitmap, code);
       bytes += image.image->DataSize();
-      pixels += static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
+      pixels +=
+          static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
     }
   }
   state.counters["stream_bytes"] = static_cast<double>(bytes);
@@ -75,10 +76,14 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) sets.push_back(Pictures(name));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string label = std::filesystem::path(names[i]).filename().string();
-    benchmark::RegisterBenchmark(("LZW/" + label).c_str(), Encode, &sets[i], velliro::Compression::LZW)
-        ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark(("Flate/" + label).c_str(), Encode, &sets[i], velliro::Compression::Flate)
-        ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("LZW/" + label).c_str(), Encode, &sets[i],
+                                 velliro::Compression::LZW)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark(("Flate/" + label).c_str(), Encode, &sets[i],
+                                 velliro::Compression::Flate)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,9 @@
 // Timing the image list on a generated corpus: adding 10,000 files, scrolling through
 // them, the first screen of thumbnails of large JPEGs, and memory. Built and run by
 // imagelist_bench.sh (it needs Qt, which the Google Benchmark programs do not link).
+#include <sys/resource.h>
+#include <time.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,10 +12,6 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
-
-#include <sys/resource.h>
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -84,16 +83,19 @@ class StallWatch : public QObject {
 
 QStringList FilesIn(const QString& folder) {
   QStringList files;
-  for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) files << QDir(folder).filePath(name);
+  for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+    files << QDir(folder).filePath(name);
   return files;
 }
 
 bool VisibleReady(TThumbView& view) {
   const int scroll = view.verticalScrollBar()->value();
-  const auto [first, last] = view.Grid().EntriesBetween(scroll, scroll + view.viewport()->height() - 1);
+  const auto [first, last] =
+      view.Grid().EntriesBetween(scroll, scroll + view.viewport()->height() - 1);
   for (int i = first; i <= last; ++i) {
     const auto state = view.Loader().StateOf(view.Model().KeyOf(i));
-    if (state != ThumbnailLoader::State::Ready && state != ThumbnailLoader::State::Unreadable) return false;
+    if (state != ThumbnailLoader::State::Ready && state != ThumbnailLoader::State::Unreadable)
+      return false;
   }
   return true;
 }
@@ -144,9 +146,11 @@ void FirstScreen(const char* what, const QStringList& files, StallWatch& watch) 
   while (!VisibleReady(view)) Idle(5);
   const double first_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   const auto [first, last] = view.Grid().EntriesBetween(0, view.viewport()->height() - 1);
-  std::printf("first screen (%s): %d thumbnails in %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), "
-              "longest event-loop gap %.1f ms\n",
-              what, last - first + 1, first_ms, CpuMs() - first_cpu, UiThreadCpuMs() - first_ui_cpu, watch.StopMs());
+  std::printf(
+      "first screen (%s): %d thumbnails in %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), "
+      "longest event-loop gap %.1f ms\n",
+      what, last - first + 1, first_ms, CpuMs() - first_cpu, UiThreadCpuMs() - first_ui_cpu,
+      watch.StopMs());
   view.Loader().WaitForIdle();
 }
 
@@ -172,26 +176,32 @@ int main(int argc, char** argv) {
     const double add_ui_cpu = UiThreadCpuMs();
     // The list is usable once its first screen is in and painted while the rest is counted.
     double usable_ms = -1;
-    const int screen_cells =
-        ThumbGrid(view.viewport()->width(), 1 << 20).EntriesBetween(0, view.viewport()->height() - 1).second + 1;
+    const int screen_cells = ThumbGrid(view.viewport()->width(), 1 << 20)
+                                 .EntriesBetween(0, view.viewport()->height() - 1)
+                                 .second +
+                             1;
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-      if (usable_ms < 0 && view.Model().Count() >= screen_cells && view.viewport()->updatesEnabled()) {
+      if (usable_ms < 0 && view.Model().Count() >= screen_cells &&
+          view.viewport()->updatesEnabled()) {
         usable_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
       }
     });
     probe.start();
     AddFileList(view, host, many);
     probe.stop();
-    std::printf("add: list usable (first screen of %d entries shown) after %.0f ms\n", screen_cells, usable_ms);
+    std::printf("add: list usable (first screen of %d entries shown) after %.0f ms\n", screen_cells,
+                usable_ms);
     const double add_ui = UiThreadCpuMs() - add_ui_cpu;
     const double add_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     const double add_stall = watch.StopMs();
-    std::printf("add: %lld files, %d entries, %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), longest event-loop "
-                "gap %.1f ms, progress steps %d\n",
-                static_cast<long long>(many.size()), view.Model().Count(), add_ms, CpuMs() - add_cpu, add_ui, add_stall,
-                host.progress_calls);
+    std::printf(
+        "add: %lld files, %d entries, %.0f ms (cpu %.0f ms, of it the UI thread %.0f ms), longest "
+        "event-loop "
+        "gap %.1f ms, progress steps %d\n",
+        static_cast<long long>(many.size()), view.Model().Count(), add_ms, CpuMs() - add_cpu,
+        add_ui, add_stall, host.progress_calls);
 
     // Scroll a page at a time, letting the loop run between steps as a wheel would.
     QScrollBar* bar = view.verticalScrollBar();
@@ -213,17 +223,20 @@ int main(int argc, char** argv) {
     const double scroll_stall = watch.StopMs();
     std::sort(steps.begin(), steps.end());
     std::sort(step_cpu.begin(), step_cpu.end());
-    std::printf("scroll: %zu pages in %.0f ms, step median %.2f ms, worst %.2f ms (UI thread cpu median %.2f ms, "
-                "worst %.2f ms), longest event-loop gap %.1f ms\n",
-                steps.size(), scroll_ms, steps[steps.size() / 2], steps.back(), step_cpu[step_cpu.size() / 2],
-                step_cpu.back(), scroll_stall);
+    std::printf(
+        "scroll: %zu pages in %.0f ms, step median %.2f ms, worst %.2f ms (UI thread cpu median "
+        "%.2f ms, "
+        "worst %.2f ms), longest event-loop gap %.1f ms\n",
+        steps.size(), scroll_ms, steps[steps.size() / 2], steps.back(),
+        step_cpu[step_cpu.size() / 2], step_cpu.back(), scroll_stall);
     clock.start();
     while (!VisibleReady(view)) Idle(5);
     std::printf("scroll: last screen ready %.0f ms after the last step\n",
                 static_cast<double>(clock.nsecsElapsed()) / 1e6);
     view.Loader().WaitForIdle();
     QCoreApplication::processEvents();
-    std::printf("memory: peak resident %ld KB with %d entries\n", PeakRssKb(), view.Model().Count());
+    std::printf("memory: peak resident %ld KB with %d entries\n", PeakRssKb(),
+                view.Model().Count());
   }
 
   FirstScreen("large JPEGs, no EXIF preview, not cached", large, watch);

@@ -2,11 +2,11 @@
 // own JPEG writer with the same quality and chroma subsampling. CPU time is the whole
 // process, so the work of libvips' worker threads counts too.
 #include <benchmark/benchmark.h>
-#include <vips/vips8>
 
 #include <cstdint>
 #include <random>
 #include <vector>
+#include <vips/vips8>
 
 #include "imaging/picture_bitmap.h"
 #include "pdf/jpeg_encoder.h"

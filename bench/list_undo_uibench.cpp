@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +15,11 @@
 #include <vector>
 
 #include "app/ui/app_environment.h"
-#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "imagelist/entry_slots.h"
 #include "imagelist/thumb_view.h"
 #include "layout/ui/page_setting_controls.h"
+#include "widgets/dialog_seam.h"
 
 using namespace velliro;
 

@@ -22,11 +22,11 @@
 #include <filesystem>
 
 #include "app/ui/app_environment.h"
-#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "imaging/scan_folder.h"
 #include "layout/ui/convert_command.h"
+#include "widgets/dialog_seam.h"
 
 using namespace velliro;
 

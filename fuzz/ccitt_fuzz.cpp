@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       while (run > 0 && rows <= kMaxRows) {
         const int take = std::min(run, width - x);
         for (int end = x + take; x < end; ++x) {
-          if (black) pixels[static_cast<std::size_t>(rows - 1) * stride + static_cast<std::size_t>(x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+          if (black)
+            pixels[static_cast<std::size_t>(rows - 1) * stride +
+                   static_cast<std::size_t>(x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
         }
         run -= take;
         if (x == width) {
@@ -63,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   velliro::CCITTCoderState state;
   const auto encode = g4 ? velliro::CCITTEncodeRowG4 : velliro::CCITTEncodeRowG3TwoD;
-  for (int y = 0; y < rows; ++y) encode(pixels.data() + static_cast<std::size_t>(y) * stride, width, state);
+  for (int y = 0; y < rows; ++y)
+    encode(pixels.data() + static_cast<std::size_t>(y) * stride, width, state);
   encode(nullptr, 0, state);
   if (state.pending_bits != 0 || !state.reference.empty()) std::abort();
 

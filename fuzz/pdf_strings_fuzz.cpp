@@ -29,15 +29,32 @@ std::string ReadString(const std::string& token) {
     }
     if (++i >= token.size() - 1) std::abort();  // a backslash would escape the closing parenthesis
     switch (token[i]) {
-      case 'b': value += '\b'; break;
-      case 't': value += '\t'; break;
-      case 'n': value += '\n'; break;
-      case 'f': value += '\f'; break;
-      case 'r': value += '\r'; break;
-      case '(': value += '('; break;
-      case ')': value += ')'; break;
-      case '\\': value += '\\'; break;
-      default: std::abort();  // the writer makes no other escape
+      case 'b':
+        value += '\b';
+        break;
+      case 't':
+        value += '\t';
+        break;
+      case 'n':
+        value += '\n';
+        break;
+      case 'f':
+        value += '\f';
+        break;
+      case 'r':
+        value += '\r';
+        break;
+      case '(':
+        value += '(';
+        break;
+      case ')':
+        value += ')';
+        break;
+      case '\\':
+        value += '\\';
+        break;
+      default:
+        std::abort();  // the writer makes no other escape
     }
   }
   return value;
@@ -54,7 +71,8 @@ void CheckName(const std::string& value, const std::string& token) {
       if (at >= token.size() || token[at] != c) std::abort();
       ++at;
     } else {
-      if (token.compare(at, 3, std::string{'#', kHex[byte >> 4], kHex[byte & 15]}) != 0) std::abort();
+      if (token.compare(at, 3, std::string{'#', kHex[byte >> 4], kHex[byte & 15]}) != 0)
+        std::abort();
       at += 3;
     }
   }

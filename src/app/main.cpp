@@ -4,8 +4,8 @@
 #include <QStyleFactory>
 
 #include "app/ui/app_environment.h"
-#include "app/ui/help_page.h"
 #include "app/ui/guarded_application.h"
+#include "app/ui/help_page.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
 #include "app/ui/start_paths.h"

@@ -46,7 +46,8 @@ class StdoutStaging {
     std::string name = (folder / "velliro-cli-XXXXXX").string();
     const int fd = mkstemp(name.data());
     if (fd < 0) {
-      throw std::runtime_error("cannot create a temporary file: " + std::string(std::strerror(errno)));
+      throw std::runtime_error("cannot create a temporary file: " +
+                               std::string(std::strerror(errno)));
     }
     close(fd);
     path_ = name;
@@ -82,8 +83,7 @@ void RefuseOutputOverInput(const std::filesystem::path& output, const ImageEntry
   }
 }
 
-int Convert(const CliOptions& options, std::ostream& out, std::ostream& err,
-            bool err_is_terminal) {
+int Convert(const CliOptions& options, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   CliProgress progress(err, err_is_terminal, options.quiet);
 
   PictureListOptions list_options;

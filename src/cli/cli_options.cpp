@@ -19,20 +19,33 @@ struct KnownOption {
 };
 
 constexpr KnownOption kOptions[] = {
-    {"-o", OptionKind::Value},          {"--output", OptionKind::Value},
-    {"--paper", OptionKind::Value},     {"--picture-size", OptionKind::Flag},
-    {"--custom", OptionKind::Value},    {"--landscape", OptionKind::Flag},
-    {"--scale", OptionKind::Value},     {"--margin", OptionKind::Value},
-    {"--position", OptionKind::Value},  {"--tiling", OptionKind::Value},
-    {"--page-numbers", OptionKind::Flag}, {"--compression", OptionKind::Value},
-    {"--quality", OptionKind::Value},   {"--rotate", OptionKind::Value},
+    {"-o", OptionKind::Value},
+    {"--output", OptionKind::Value},
+    {"--paper", OptionKind::Value},
+    {"--picture-size", OptionKind::Flag},
+    {"--custom", OptionKind::Value},
+    {"--landscape", OptionKind::Flag},
+    {"--scale", OptionKind::Value},
+    {"--margin", OptionKind::Value},
+    {"--position", OptionKind::Value},
+    {"--tiling", OptionKind::Value},
+    {"--page-numbers", OptionKind::Flag},
+    {"--compression", OptionKind::Value},
+    {"--quality", OptionKind::Value},
+    {"--rotate", OptionKind::Value},
     {"--keep-original", OptionKind::Flag},
-    {"--title", OptionKind::Value},     {"--author", OptionKind::Value},
-    {"--subject", OptionKind::Value},   {"--keywords", OptionKind::Value},
-    {"--threads", OptionKind::Value},   {"--strict", OptionKind::Flag},
-    {"--keep-order", OptionKind::Flag}, {"-q", OptionKind::Flag},
-    {"--quiet", OptionKind::Flag},      {"--help", OptionKind::Flag},
-    {"-h", OptionKind::Flag},           {"--version", OptionKind::Flag},
+    {"--title", OptionKind::Value},
+    {"--author", OptionKind::Value},
+    {"--subject", OptionKind::Value},
+    {"--keywords", OptionKind::Value},
+    {"--threads", OptionKind::Value},
+    {"--strict", OptionKind::Flag},
+    {"--keep-order", OptionKind::Flag},
+    {"-q", OptionKind::Flag},
+    {"--quiet", OptionKind::Flag},
+    {"--help", OptionKind::Flag},
+    {"-h", OptionKind::Flag},
+    {"--version", OptionKind::Flag},
     {"--list-formats", OptionKind::Flag},
     {"--picture-timeout", OptionKind::Value},
 };
@@ -54,8 +67,7 @@ struct SizeRequest {
   std::string margin_text;
 };
 
-void Apply(CliOptions& options, SizeRequest& size, std::string_view name,
-           std::string_view value) {
+void Apply(CliOptions& options, SizeRequest& size, std::string_view name, std::string_view value) {
   PageSettings& s = options.settings;
   if (name == "-o" || name == "--output") {
     if (value.empty()) throw UsageError(std::string(name) + ": the output file name is empty");
@@ -141,9 +153,9 @@ void CheckSizeRequest(CliOptions& options, const SizeRequest& size) {
   if (size.scale_given && s.mode != PageSizeMode::PictureSize) {
     throw UsageError("--scale applies to --picture-size only");
   }
-  if (size.tiling_given && s.mode == PageSizeMode::PictureSize &&
-      (s.rows != 1 || s.columns != 1)) {
-    throw UsageError("--tiling cannot be combined with --picture-size: each picture has its own page");
+  if (size.tiling_given && s.mode == PageSizeMode::PictureSize && (s.rows != 1 || s.columns != 1)) {
+    throw UsageError(
+        "--tiling cannot be combined with --picture-size: each picture has its own page");
   }
 
   if (s.mode == PageSizeMode::Paper) {

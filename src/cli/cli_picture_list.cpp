@@ -36,8 +36,8 @@ std::optional<PictureItem> SplitFrameSuffix(const std::string& argument) {
   const std::size_t mark = argument.rfind("::");
   if (mark == std::string::npos || mark == 0 || mark + 2 == argument.size()) return std::nullopt;
   const std::string digits = argument.substr(mark + 2);
-  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; })) {
+  if (digits.size() > 6 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   return PictureItem{fs::path(argument.substr(0, mark)), std::stoi(digits), argument};

@@ -38,7 +38,8 @@ EntryPropertiesDialog::EntryPropertiesDialog(const QString& path, int frame, QWi
   const QFileInfo info(path);
   setWindowTitle(info.fileName());
   const QByteArray utf8 = path.toUtf8();
-  const auto file = PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  const auto file =
+      PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 
   auto unreadable = [&unreadable_text](const QString& reason) {
     QString text = unreadable_text;
@@ -67,9 +68,11 @@ EntryPropertiesDialog::EntryPropertiesDialog(const QString& path, int frame, QWi
            info.exists() ? QLocale().formattedDataSize(info.size()) + QStringLiteral(" (") +
                                QLocale().toString(info.size()) + tr(" bytes)")
                          : tr("missing"));
-  AddField(form, QStringLiteral("Modified"), tr("Modified:"),
-           info.exists() ? QLocale().toString(info.lastModified(), QLocale::LongFormat) : QString());
-  AddField(form, QStringLiteral("Format"), tr("Format:"), QMimeDatabase().mimeTypeForFile(info).comment());
+  AddField(
+      form, QStringLiteral("Modified"), tr("Modified:"),
+      info.exists() ? QLocale().toString(info.lastModified(), QLocale::LongFormat) : QString());
+  AddField(form, QStringLiteral("Format"), tr("Format:"),
+           QMimeDatabase().mimeTypeForFile(info).comment());
   AddField(form, QStringLiteral("Pixels"), tr("Pixel size:"), pixels);
   AddField(form, QStringLiteral("Frame"), tr("Frame:"), QString::number(frame + 1));
   AddField(form, QStringLiteral("Frames"), tr("Frames:"), frames);

@@ -41,7 +41,8 @@ int QuickFrameCount(const std::filesystem::path& file) {
 
 int FramesToAdd(const QString& path) {
   const QByteArray utf8 = path.toUtf8();
-  const std::filesystem::path file = PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  const std::filesystem::path file =
+      PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error) || !IsPictureFile(file)) return 0;
   if (const int frames = QuickFrameCount(file)) return frames;

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

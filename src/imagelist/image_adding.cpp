@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -116,10 +115,11 @@ void AddFileList(TThumbView& view, ImageListHost& host, QStringList files) {
 }
 
 QString ListInfoText(const ImageListHost& host, int count) {
-  const std::string total = ReplaceAll(Utf8(host.Text(QStringLiteral("MS_Total"))), "%1",
-                                       std::to_string(count));
+  const std::string total =
+      ReplaceAll(Utf8(host.Text(QStringLiteral("MS_Total"))), "%1", std::to_string(count));
   const QString tip = host.Text(count > 0 ? QStringLiteral("MS_Tip2") : QStringLiteral("MS_Tip1"));
-  return QString::fromUtf8(total.data(), static_cast<qsizetype>(total.size())) + QLatin1Char(' ') + tip;
+  return QString::fromUtf8(total.data(), static_cast<qsizetype>(total.size())) + QLatin1Char(' ') +
+         tip;
 }
 
 void UpdateListInfo(const TThumbView& view, ImageListHost& host) {

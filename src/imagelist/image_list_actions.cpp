@@ -237,7 +237,8 @@ void ImageListActions::ThumbViewFilesDropped(const QStringList& paths) {
   QStringList pictures;
   for (const QString& path : paths) {
     const QByteArray utf8 = path.toUtf8();
-    if (IsPictureFile(PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
+    if (IsPictureFile(
+            PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
       pictures << path;
     }
   }
@@ -302,13 +303,17 @@ void ImageListActions::PM_PasteClick() {
 void ImageListActions::PM_DelSelClick() {
   ThumbListModel& model = view_->Model();
   if (model.SelectedCount() == 0) return;
-  if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip7")), host_->Text(QStringLiteral("MS_Info")))) return;
+  if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip7")),
+                      host_->Text(QStringLiteral("MS_Info"))))
+    return;
   model.DeleteSelected();
 }
 
 void ImageListActions::PM_DelAllClick() {
   if (view_->Model().Count() == 0) return;
-  if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip6")), host_->Text(QStringLiteral("MS_Info")))) return;
+  if (!host_->Confirm(host_->Text(QStringLiteral("MS_Tip6")),
+                      host_->Text(QStringLiteral("MS_Info"))))
+    return;
   view_->Clear();
 }
 
@@ -366,7 +371,8 @@ void ImageListActions::BtnDescendClick() { Sort(false); }
 
 void ImageListActions::BtnOpenFilesClick() {
   QCoreApplication::processEvents();
-  const QStringList files = host_->ChooseFiles(host_->CurPath(), host_->Text(QStringLiteral("MS_SelImage")));
+  const QStringList files =
+      host_->ChooseFiles(host_->CurPath(), host_->Text(QStringLiteral("MS_SelImage")));
   if (files.isEmpty()) return;
   host_->SetCurPath(QFileInfo(files.first()).absolutePath() + QLatin1Char('/'));
   AddFiles(files);
@@ -381,7 +387,8 @@ void ImageListActions::BtnOpenFolderClick() {
   QCoreApplication::processEvents();
   const QByteArray utf8 = folder.toUtf8();
   QStringList files;
-  for (const auto& path : ScanFolder(PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
+  for (const auto& path : ScanFolder(
+           PathFromUtf8(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))))) {
     // Hidden files stay out, as the file dialogs hide them.
     if (path.filename().string().starts_with('.')) continue;
     files << Q(Utf8FromPath(path));

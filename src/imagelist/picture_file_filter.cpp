@@ -16,7 +16,8 @@ QStringList PictureFilePatterns() {
 }
 
 QString PictureFileFilter(const QString& label) {
-  return label + QStringLiteral(" (") + PictureFilePatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+  return label + QStringLiteral(" (") + PictureFilePatterns().join(QLatin1Char(' ')) +
+         QLatin1Char(')');
 }
 
 }  // namespace velliro

@@ -1,5 +1,7 @@
 #include "imagelist/shared_thumbnail_cache.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -7,12 +9,9 @@
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <QUrl>
-
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 
 namespace velliro {

@@ -7,7 +7,8 @@ namespace velliro {
 
 namespace {
 
-QToolButton* MakeSortButton(QWidget* parent, const char* name, Qt::ArrowType arrow, const QString& hint) {
+QToolButton* MakeSortButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
+                            const QString& hint) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setFixedSize(21, 21);

@@ -70,8 +70,7 @@ QRect FitInto(QSize image, const QRect& area) {
   if (image.isEmpty()) return QRect(area.topLeft(), QSize(0, 0));
   const QSize fitted = image.scaled(area.size(), Qt::KeepAspectRatio);
   return QRect(area.left() + (area.width() - fitted.width()) / 2,
-               area.top() + (area.height() - fitted.height()) / 2, fitted.width(),
-               fitted.height());
+               area.top() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
 QRect CaptionRect() {

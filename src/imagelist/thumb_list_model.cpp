@@ -1,7 +1,6 @@
 #include "imagelist/thumb_list_model.h"
 
 #include <QUndoCommand>
-
 #include <algorithm>
 
 #include "imagelist/entry_slots.h"

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QObject>
 #include <QUndoStack>
-
 #include <memory>
 #include <string>
 #include <vector>

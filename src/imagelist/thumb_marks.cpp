@@ -13,7 +13,8 @@ void DrawThumbMark(QPainter& painter, const QRect& area, ThumbMark mark) {
     // Three grey dots: something is on its way.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(180, 180, 180));
-    for (int k = -1; k <= 1; ++k) painter.drawEllipse(QPoint(box.center().x() + k * 10, box.center().y()), 3, 3);
+    for (int k = -1; k <= 1; ++k)
+      painter.drawEllipse(QPoint(box.center().x() + k * 10, box.center().y()), 3, 3);
   } else {
     // A page with a red cross: the file cannot be read.
     painter.setPen(QPen(QColor(150, 150, 150), 1.5));

@@ -22,7 +22,9 @@ namespace velliro {
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString Q(const std::string& utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 constexpr int kAutoScrollMargin = 24;
 
@@ -225,9 +227,9 @@ void TThumbView::DrawCell(QPainter& painter, int index, QPoint origin) {
   const ThumbKey name = model_.KeyOf(index);
   const ThumbnailLoader::State state = loader_->StateOf(name);
   if (state != ThumbnailLoader::State::Ready) {
-    DrawThumbMark(painter, PictureArea(QSize()).translated(origin),
-                  state == ThumbnailLoader::State::Unreadable ? ThumbMark::Unreadable
-                                                              : ThumbMark::Loading);
+    DrawThumbMark(
+        painter, PictureArea(QSize()).translated(origin),
+        state == ThumbnailLoader::State::Unreadable ? ThumbMark::Unreadable : ThumbMark::Loading);
     return;
   }
   // Turned counter-clockwise before fitting, so a turned picture fits its frame too.
@@ -294,9 +296,7 @@ QPixmap TThumbView::DragPixmap() const {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   const int current = model_.Current();
-  const QImage image = model_.IsValid(current)
-                           ? loader_->Picture(model_.KeyOf(current))
-                           : QImage();
+  const QImage image = model_.IsValid(current) ? loader_->Picture(model_.KeyOf(current)) : QImage();
   const QRect area(0, 0, kThumbWidth, kThumbHeight - kCaptionStrip);
   p.setOpacity(0.75);
   if (image.isNull()) {
@@ -375,13 +375,26 @@ bool TThumbView::MoveCurrentBy(int key, Qt::KeyboardModifiers modifiers) {
   const int from = model_.Current();
   int to = from;
   switch (key) {
-    case Qt::Key_Left: to = from - 1; break;
-    case Qt::Key_Right: to = from + 1; break;
-    case Qt::Key_Up: to = from - columns; break;
-    case Qt::Key_Down: to = from + columns; break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = count - 1; break;
-    default: return false;
+    case Qt::Key_Left:
+      to = from - 1;
+      break;
+    case Qt::Key_Right:
+      to = from + 1;
+      break;
+    case Qt::Key_Up:
+      to = from - columns;
+      break;
+    case Qt::Key_Down:
+      to = from + columns;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = count - 1;
+      break;
+    default:
+      return false;
   }
   if (from < 0) to = 0;
   if (to < 0 || to >= count) return true;
@@ -485,9 +498,12 @@ void TThumbView::dropEvent(QDropEvent* event) {
   event->accept();
   // Added after the drop has finished, so the file manager is not kept waiting.
   if (handlers_ != nullptr) {
-    QMetaObject::invokeMethod(this, [this, files] {
-      if (handlers_ != nullptr) handlers_->ThumbViewFilesDropped(files);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+          if (handlers_ != nullptr) handlers_->ThumbViewFilesDropped(files);
+        },
+        Qt::QueuedConnection);
   }
 }
 

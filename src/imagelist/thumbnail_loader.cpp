@@ -2,7 +2,6 @@
 
 #include <QThread>
 #include <QThreadPool>
-
 #include <algorithm>
 
 namespace velliro {
@@ -13,7 +12,10 @@ constexpr int kCachedThumbnails = 2000;
 }  // namespace
 
 ThumbnailLoader::ThumbnailLoader(QSize box, QObject* parent)
-    : QObject(parent), box_(box), shared_(std::make_shared<Shared>()), pool_(new QThreadPool(this)) {
+    : QObject(parent),
+      box_(box),
+      shared_(std::make_shared<Shared>()),
+      pool_(new QThreadPool(this)) {
   shared_->box = box;
   pool_->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
   cache_.setMaxCost(kCachedThumbnails);
@@ -81,7 +83,8 @@ void ThumbnailLoader::StartWorkers() {
         }
         Thumbnail thumbnail = MakeThumbnail(name, shared->box);
         QMetaObject::invokeMethod(
-            self, [self, name, thumbnail] { self->Deliver(name, thumbnail); }, Qt::QueuedConnection);
+            self, [self, name, thumbnail] { self->Deliver(name, thumbnail); },
+            Qt::QueuedConnection);
       }
     });
   }
@@ -118,9 +121,7 @@ void ThumbnailLoader::MarkUnreadable(const ThumbKey& key, const QString& reason)
   unreadable_.insert(key, reason);
 }
 
-QString ThumbnailLoader::Reason(const ThumbKey& key) const {
-  return unreadable_.value(key);
-}
+QString ThumbnailLoader::Reason(const ThumbKey& key) const { return unreadable_.value(key); }
 
 void ThumbnailLoader::WaitForIdle() { pool_->waitForDone(); }
 

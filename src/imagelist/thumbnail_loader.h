@@ -8,7 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QSize>
-
 #include <deque>
 #include <memory>
 #include <mutex>

@@ -1,15 +1,14 @@
 #include "imagelist/thumbnail_maker.h"
 
 #include <QTransform>
-
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "imagelist/shared_thumbnail_cache.h"
-#include "imaging/jpeg_header.h"
 #include "imagelist/utf8_path.h"
+#include "imaging/jpeg_header.h"
 #include "imaging/picture_reader.h"
 
 namespace velliro {
@@ -24,14 +23,22 @@ QImage ScaledToBox(const QImage& image, QSize box) {
 
 QImage Upright(const QImage& stored, int orientation) {
   switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.transformed(QTransform().rotate(180));
-    case 4: return stored.mirrored(false, true);
-    case 5: return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
-    case 6: return stored.transformed(QTransform().rotate(90));
-    case 7: return stored.transformed(QTransform().rotate(270)).mirrored(true, false);
-    case 8: return stored.transformed(QTransform().rotate(270));
-    default: return stored;
+    case 2:
+      return stored.mirrored(true, false);
+    case 3:
+      return stored.transformed(QTransform().rotate(180));
+    case 4:
+      return stored.mirrored(false, true);
+    case 5:
+      return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+      return stored.transformed(QTransform().rotate(90));
+    case 7:
+      return stored.transformed(QTransform().rotate(270)).mirrored(true, false);
+    case 8:
+      return stored.transformed(QTransform().rotate(270));
+    default:
+      return stored;
   }
 }
 
@@ -42,9 +49,8 @@ std::optional<Thumbnail> FromExifPreview(const TJpegHeader& header, QSize box) {
   const QSize full(header.width, header.height);  // as stored
   const bool turned = header.orientation >= 5;
   const QSize fitted = (turned ? full.transposed() : full).scaled(box, Qt::KeepAspectRatio);
-  QImage preview = QImage::fromData(
-      reinterpret_cast<const uchar*>(header.exif_thumbnail.data()),
-      static_cast<int>(header.exif_thumbnail.size()), "JPEG");
+  QImage preview = QImage::fromData(reinterpret_cast<const uchar*>(header.exif_thumbnail.data()),
+                                    static_cast<int>(header.exif_thumbnail.size()), "JPEG");
   if (preview.isNull()) return std::nullopt;
   const long long pw = preview.width(), ph = preview.height();
   // Within a pixel of the picture's shape.
@@ -80,7 +86,8 @@ QImage ToQImage(const TPictureBitmap& bitmap) {
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
     const std::uint8_t* alpha = bitmap.AlphaRow(y);
-    for (int x = 0; x < w; ++x) line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha[x]);
+    for (int x = 0; x < w; ++x)
+      line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha[x]);
   }
   return argb;
 }

@@ -4,7 +4,6 @@
 #include <QHashFunctions>
 #include <QImage>
 #include <QSize>
-
 #include <string>
 
 #include "imaging/picture_bitmap.h"
@@ -24,9 +23,9 @@ inline size_t qHash(const ThumbKey& key, size_t seed = 0) {
 }
 
 struct Thumbnail {
-  QImage image;    // null when the file could not be read
-  QSize full_size; // the frame's full upright size
-  QString error;   // the reader's reason when image is null
+  QImage image;     // null when the file could not be read
+  QSize full_size;  // the frame's full upright size
+  QString error;    // the reader's reason when image is null
 };
 
 // The frame the key names, upright, no larger than the given box (smaller pictures keep

@@ -3,12 +3,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
-
 #include <algorithm>
 
-#include "widgets/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "imagelist/picture_file_filter.h"
+#include "widgets/dialog_seam.h"
 
 namespace velliro {
 
@@ -23,7 +22,8 @@ bool WindowListHost::Confirm(const QString& text, const QString& caption) {
 
 QStringList WindowListHost::ChooseFiles(const QString& start_folder, const QString& title) {
   if (parts_.dialogs == nullptr) return {};
-  return parts_.dialogs->AskOpenFileNames(parts_.window, title, start_folder, PictureFileFilter(title));
+  return parts_.dialogs->AskOpenFileNames(parts_.window, title, start_folder,
+                                          PictureFileFilter(title));
 }
 
 QString WindowListHost::ChooseFolder(const QString& start_folder) {

@@ -76,10 +76,10 @@ void AddBlack(const std::uint8_t* bits, int width, std::uint32_t weight, std::ui
 TPictureBitmap DownscaleBilevel(const TPictureBitmap& bitmap, int width, int height) {
   const int in_w = bitmap.Width();
   const int in_h = bitmap.Height();
-  if (bitmap.PixelFormat() != TPixelFormat::pf1g || bitmap.HasAlpha() || width < 1 ||
-      height < 1 || width > in_w || height > in_h) {
-    throw std::invalid_argument("Cannot shrink this picture to " + std::to_string(width) +
-                                " x " + std::to_string(height));
+  if (bitmap.PixelFormat() != TPixelFormat::pf1g || bitmap.HasAlpha() || width < 1 || height < 1 ||
+      width > in_w || height > in_h) {
+    throw std::invalid_argument("Cannot shrink this picture to " + std::to_string(width) + " x " +
+                                std::to_string(height));
   }
   const std::vector<Span> columns = Spans(in_w, width);
   const std::vector<Span> rows = Spans(in_h, height);
@@ -106,7 +106,7 @@ TPictureBitmap DownscaleBilevel(const TPictureBitmap& bitmap, int width, int hei
   for (int y = 0; y < height; ++y) {
     const Span& r = rows[static_cast<std::size_t>(y)];
     for (int j = r.first; j <= r.last; ++j) {
-      const std::uint32_t weight = j == r.first   ? r.first_share
+      const std::uint32_t weight = j == r.first  ? r.first_share
                                    : j == r.last ? r.last_share
                                                  : static_cast<std::uint32_t>(height);
       AddBlack(bitmap.Row(j), in_w, weight, black.data(), dirty.data());
@@ -120,9 +120,11 @@ TPictureBitmap DownscaleBilevel(const TPictureBitmap& bitmap, int width, int hei
       const int first_pixel = w * kWordPixels;
       const int last_pixel = std::min(in_w, first_pixel + kWordPixels) - 1;
       const int to = last_column[static_cast<std::size_t>(last_pixel)];
-      for (int x = std::max(done + 1, first_column[static_cast<std::size_t>(first_pixel)]); x <= to; ++x) {
+      for (int x = std::max(done + 1, first_column[static_cast<std::size_t>(first_pixel)]); x <= to;
+           ++x) {
         const Span& c = columns[static_cast<std::size_t>(x)];
-        std::uint64_t sum = static_cast<std::uint64_t>(black[static_cast<std::size_t>(c.first)]) * c.first_share;
+        std::uint64_t sum =
+            static_cast<std::uint64_t>(black[static_cast<std::size_t>(c.first)]) * c.first_share;
         if (c.first != c.last) {
           std::uint64_t middle = 0;
           for (int i = c.first + 1; i < c.last; ++i) middle += black[static_cast<std::size_t>(i)];
@@ -130,7 +132,8 @@ TPictureBitmap DownscaleBilevel(const TPictureBitmap& bitmap, int width, int hei
                  static_cast<std::uint64_t>(black[static_cast<std::size_t>(c.last)]) * c.last_share;
         }
         // Black only when it covers more than half, as a grey of 128 counts as white.
-        if (2 * sum > area) dst[x >> 3] = static_cast<std::uint8_t>(dst[x >> 3] & ~(0x80 >> (x & 7)));
+        if (2 * sum > area)
+          dst[x >> 3] = static_cast<std::uint8_t>(dst[x >> 3] & ~(0x80 >> (x & 7)));
       }
       done = to;
     }

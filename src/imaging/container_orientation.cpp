@@ -74,7 +74,8 @@ bool ReadPrefix(const std::filesystem::path& file, std::vector<std::uint8_t>& by
 }
 
 bool IsJpegXl(const std::vector<std::uint8_t>& head) {
-  static const std::uint8_t kContainer[12] = {0, 0, 0, 12, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+  static const std::uint8_t kContainer[12] = {0,   0,   0,    12,   'J',  'X',
+                                              'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
   if (head.size() >= 2 && head[0] == 0xFF && head[1] == 0x0A) return true;
   return head.size() >= 12 && std::memcmp(head.data(), kContainer, 12) == 0;
 }
@@ -197,10 +198,13 @@ HeifFacts ReadHeifFacts(const std::filesystem::path& file) {
     std::vector<std::uint8_t> exif(static_cast<std::size_t>(first_length));
     std::ifstream in(file, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(start));
-    if (!in.read(reinterpret_cast<char*>(exif.data()), static_cast<std::streamsize>(exif.size()))) break;
+    if (!in.read(reinterpret_cast<char*>(exif.data()), static_cast<std::streamsize>(exif.size())))
+      break;
     // A big-endian offset to the TIFF header comes first.
-    const std::uint32_t skip = static_cast<std::uint32_t>(exif[0]) << 24 | exif[1] << 16 | exif[2] << 8 | exif[3];
-    if (skip <= exif.size() - 4) facts.exif_orientation = ExifOrientation(exif.data() + 4 + skip, exif.size() - 4 - skip);
+    const std::uint32_t skip =
+        static_cast<std::uint32_t>(exif[0]) << 24 | exif[1] << 16 | exif[2] << 8 | exif[3];
+    if (skip <= exif.size() - 4)
+      facts.exif_orientation = ExifOrientation(exif.data() + 4 + skip, exif.size() - 4 - skip);
     break;
   }
   return facts;

@@ -43,8 +43,7 @@ inline constexpr auto PictureFormatTable = std::to_array<PictureFormat>({
      "image/x-portable-pixmap image/x-portable-graymap image/x-portable-bitmap "
      "image/x-portable-anymap"},
     {"Wireless bitmap", "wbmp", PictureDecoder::Vips, "image/vnd.wap.wbmp"},
-    {"JPEG 2000", "jp2 j2k jpc j2c", PictureDecoder::Vips,
-     "image/jp2 image/x-jp2-codestream"},
+    {"JPEG 2000", "jp2 j2k jpc j2c", PictureDecoder::Vips, "image/jp2 image/x-jp2-codestream"},
     {"Multi-page PCX", "dcx", PictureDecoder::Vips, ""},
     {"Photoshop", "psd psb", PictureDecoder::Vips, "image/vnd.adobe.photoshop"},
     {"ImageEn", "iev all ien lyr", PictureDecoder::Vips, ""},

@@ -43,17 +43,14 @@ struct FileKey {
     return std::tie(path, device, inode, size, modified_ns) <
            std::tie(other.path, other.device, other.inode, other.size, other.modified_ns);
   }
-  bool operator==(const FileKey& other) const {
-    return !(*this < other) && !(other < *this);
-  }
+  bool operator==(const FileKey& other) const { return !(*this < other) && !(other < *this); }
 };
 
 std::optional<FileKey> KeyOf(const std::filesystem::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileKey{file, info.st_dev, info.st_ino, info.st_size,
-                 static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
-                     info.st_mtim.tv_nsec};
+                 static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
 // Only TIFF and GIF files are worth a look at their frame count.
@@ -63,8 +60,7 @@ bool LooksLikeTiffOrGif(const std::filesystem::path& file) {
   in.read(head, sizeof head);
   if (in.gcount() < 4) return false;
   const std::string magic(head, 4);
-  return magic == std::string("II*\0", 4) || magic == std::string("MM\0*", 4) ||
-         magic == "GIF8";
+  return magic == std::string("II*\0", 4) || magic == std::string("MM\0*", 4) || magic == "GIF8";
 }
 
 struct FileFacts {
@@ -182,9 +178,9 @@ class BatchCache {
     try {
       // libvips walks a TIFF's directories from the first for every page, even within
       // one load of many pages; GIF frames it reads in one pass.
-      std::vector<TDecodedFrame> frames = tiff
-                                              ? DecodeTiffPages(file, batch.first, batch.count)
-                                              : DecodeFramesWithVips(file, batch.first, batch.count);
+      std::vector<TDecodedFrame> frames =
+          tiff ? DecodeTiffPages(file, batch.first, batch.count)
+               : DecodeFramesWithVips(file, batch.first, batch.count);
       for (TDecodedFrame& frame : frames) {
         TFrameHeader header;
         header.width = frame.full_width;
@@ -203,9 +199,7 @@ class BatchCache {
     }
   }
 
-  void Drop(const std::shared_ptr<Batch>& batch) {
-    batches_.remove(batch);
-  }
+  void Drop(const std::shared_ptr<Batch>& batch) { batches_.remove(batch); }
 
   // Oldest batches go first when too many pixels or batches wait here; failed ones hold no
   // pixels but remember not to try again.

@@ -29,8 +29,8 @@ bool PackGreyRow(const std::uint8_t* grey, int width, std::uint8_t* bits) {
     // Every byte 0x00 or 0xFF: each bit equals its neighbour within the byte.
     if (((v ^ (v >> 1)) & 0x7F7F7F7F7F7F7F7FULL) != 0) return false;
     // Gathers the top bit of each byte; byte i lands in bit i, so the order is reversed.
-    const auto gathered = static_cast<std::uint8_t>(
-        ((v & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
+    const auto gathered =
+        static_cast<std::uint8_t>(((v & 0x8080808080808080ULL) * 0x0002040810204081ULL) >> 56);
     bits[x >> 3] = kReversed[gathered];
   }
   std::uint8_t last = 0;
@@ -80,7 +80,8 @@ void TBitmapAssembler::AddRow(const std::uint8_t* row) {
   }
   if (bilevel_) {
     std::uint8_t* bits = bitmap_.Row(y);
-    const bool packed = bands == 1 ? PackGreyRow(row, width, bits) : PackRow(row, width, bands, bits);
+    const bool packed =
+        bands == 1 ? PackGreyRow(row, width, bits) : PackRow(row, width, bands, bits);
     if (packed) return;
     GiveUpBilevel();
   }

@@ -11,8 +11,10 @@ int Get16(const std::uint8_t* p, bool little) {
 }
 
 std::uint32_t Get32(const std::uint8_t* p, bool little) {
-  return little ? static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24
-                : static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1] << 16 | p[2] << 8 | p[3]);
+  return little ? static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) |
+                      static_cast<std::uint32_t>(p[3]) << 24
+                : static_cast<std::uint32_t>(p[0]) << 24 |
+                      static_cast<std::uint32_t>(p[1] << 16 | p[2] << 8 | p[3]);
 }
 
 }  // namespace
@@ -85,9 +87,11 @@ std::optional<TJpegFileInfo> InspectJpeg(const std::uint8_t* data, std::size_t s
                std::memcmp(segment, "Exif\0\0", 6) == 0) {
       have_exif = true;
       info.orientation = ExifOrientation(segment + 6, segment_size - 6);
-    } else if (marker == 0xE2 && segment_size > 14 && std::memcmp(segment, "ICC_PROFILE\0", 12) == 0) {
+    } else if (marker == 0xE2 && segment_size > 14 &&
+               std::memcmp(segment, "ICC_PROFILE\0", 12) == 0) {
       icc_count = segment[13];
-      icc_pieces[segment[12]].assign(reinterpret_cast<const char*>(segment + 14), segment_size - 14);
+      icc_pieces[segment[12]].assign(reinterpret_cast<const char*>(segment + 14),
+                                     segment_size - 14);
     } else if (marker == 0xEE && segment_size >= 12 && std::memcmp(segment, "Adobe", 5) == 0) {
       info.adobe = true;
     } else if (marker == 0xDA) {

@@ -12,11 +12,11 @@ namespace velliro {
 struct TJpegFileInfo {
   int width = 0;  // as stored, before the orientation is applied
   int height = 0;
-  int components = 0;      // 1 grey, 3 YCbCr or RGB, 4 CMYK or YCCK
+  int components = 0;  // 1 grey, 3 YCbCr or RGB, 4 CMYK or YCCK
   bool progressive = false;
-  bool adobe = false;      // an Adobe marker: four-component data is stored inverted
-  int orientation = 1;     // EXIF value still to apply; 1 = upright
-  std::string icc;         // the embedded ICC profile, its pieces joined; empty if none
+  bool adobe = false;        // an Adobe marker: four-component data is stored inverted
+  int orientation = 1;       // EXIF value still to apply; 1 = upright
+  std::string icc;           // the embedded ICC profile, its pieces joined; empty if none
   std::size_t data_end = 0;  // bytes up to and including the end-of-image marker
 };
 

@@ -1,5 +1,8 @@
 #include "imaging/jpeg_scaled_reader.h"
 
+#include <jerror.h>
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +12,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 #include "imaging/jpeg_header.h"
 #include "imaging/picture_reader.h"
@@ -43,7 +43,9 @@ struct FileCloser {
   }
 };
 
-int ScaledSide(int side, int m) { return static_cast<int>((static_cast<long long>(side) * m + 7) / 8); }
+int ScaledSide(int side, int m) {
+  return static_cast<int>((static_cast<long long>(side) * m + 7) / 8);
+}
 
 std::string Describe(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
 
@@ -68,8 +70,8 @@ bool ClaimsMoreThanItHolds(const std::filesystem::path& file, int width, int hei
 
 bool StartsAsJpeg(std::FILE* in) {
   unsigned char mark[3] = {};
-  const bool jpeg = std::fread(mark, 1, 3, in) == 3 && mark[0] == 0xFF && mark[1] == 0xD8 &&
-                    mark[2] == 0xFF;
+  const bool jpeg =
+      std::fread(mark, 1, 3, in) == 3 && mark[0] == 0xFF && mark[1] == 0xD8 && mark[2] == 0xFF;
   std::rewind(in);
   return jpeg;
 }
@@ -81,7 +83,8 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 // An RGB profile that calls itself sRGB ("sRGB IEC61966-2.1", "sRGB built-in", ...): its
 // pixels are what the bitmap holds anyway, so colour management would change nothing.
 bool IsSrgbProfile(const unsigned char* icc, std::size_t size) {
-  if (size < 132 || std::memcmp(icc + 16, "RGB ", 4) != 0 || std::memcmp(icc + 36, "acsp", 4) != 0) {
+  if (size < 132 || std::memcmp(icc + 16, "RGB ", 4) != 0 ||
+      std::memcmp(icc + 36, "acsp", 4) != 0) {
     return false;
   }
   const std::uint32_t tags = BigEndian32(icc + 128);
@@ -182,8 +185,9 @@ Outcome Run(Decoding& d) {
   d.plan.full_height = static_cast<int>(d.info.image_height);
   const bool turned = d.plan.orientation >= 5;
   if (*d.size_for) {
-    const TPictureSize need = (*d.size_for)(turned ? TPictureSize{d.plan.full_height, d.plan.full_width}
-                                                   : TPictureSize{d.plan.full_width, d.plan.full_height});
+    const TPictureSize need =
+        (*d.size_for)(turned ? TPictureSize{d.plan.full_height, d.plan.full_width}
+                             : TPictureSize{d.plan.full_width, d.plan.full_height});
     d.min_width = need.width;
     d.min_height = need.height;
   }
@@ -218,9 +222,8 @@ Outcome Run(Decoding& d) {
 
 }  // namespace
 
-std::optional<TDecodedFrame> DecodeJpegScaled(
-    const std::filesystem::path& file, int min_width, int min_height,
-    const TSizeWanted& size_for) {
+std::optional<TDecodedFrame> DecodeJpegScaled(const std::filesystem::path& file, int min_width,
+                                              int min_height, const TSizeWanted& size_for) {
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"));
   if (!in || !StartsAsJpeg(in.get())) return std::nullopt;
   Decoding d;
@@ -230,8 +233,8 @@ std::optional<TDecodedFrame> DecodeJpegScaled(
   d.min_height = min_height;
   d.size_for = &size_for;
   const Outcome outcome = Run(d);
-  const std::string size_text = std::to_string(d.plan.full_width) + " x " +
-                                std::to_string(d.plan.full_height) + " pixels";
+  const std::string size_text =
+      std::to_string(d.plan.full_width) + " x " + std::to_string(d.plan.full_height) + " pixels";
   switch (outcome) {
     case Outcome::Declined:
       return std::nullopt;  // the general reader takes it, and tells what is wrong

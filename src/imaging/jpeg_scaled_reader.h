@@ -16,9 +16,8 @@ namespace velliro {
 // nullopt when the file is not a JPEG this reader takes (CMYK, an embedded colour profile
 // other than sRGB, not a JPEG at all): the general reader handles those. Throws
 // PictureReadError for a damaged, truncated or absurdly large JPEG.
-std::optional<TDecodedFrame> DecodeJpegScaled(
-    const std::filesystem::path& file, int min_width, int min_height,
-    const TSizeWanted& size_for = {});
+std::optional<TDecodedFrame> DecodeJpegScaled(const std::filesystem::path& file, int min_width,
+                                              int min_height, const TSizeWanted& size_for = {});
 
 // The numerator M of the smallest scale M/8 at which a width x height picture still
 // covers need_width x need_height (0: that side at full size); 8 when none below 8 does.

@@ -1,15 +1,14 @@
 #include "imaging/lanczos_resampler.h"
 
-#include <vips/vips8>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <optional>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vips/vips8>
 
 namespace velliro {
 namespace {
@@ -27,8 +26,8 @@ double Lanczos3(double x) {
 
 // The source samples and integer weights that make one output sample.
 struct TTaps {
-  std::vector<int> first;         // first source index per output index
-  std::vector<int> count;         // taps per output index
+  std::vector<int> first;             // first source index per output index
+  std::vector<int> count;             // taps per output index
   std::vector<std::int32_t> weights;  // count[i] weights per output index, in order
   std::vector<std::size_t> offset;    // where output index i's weights start
 };
@@ -60,7 +59,8 @@ TTaps ComputeTaps(int source_size, int target_size) {
     std::size_t largest = taps.weights.size();
     for (double v : w) {
       const auto q = static_cast<std::int32_t>(std::lround(v / sum * kWeightOne));
-      if (largest == taps.weights.size() || q > taps.weights[largest]) largest = taps.weights.size();
+      if (largest == taps.weights.size() || q > taps.weights[largest])
+        largest = taps.weights.size();
       taps.weights.push_back(q);
       total += q;
     }
@@ -104,8 +104,7 @@ template <int kChannels>
 void HorizontalRows(const TPlane& src, const TFixedTaps& taps, TPlane& out) {
   const int n = taps.count;
   for (int y = 0; y < src.height; ++y) {
-    const std::uint8_t* row =
-        src.data.data() + static_cast<std::size_t>(y) * src.width * kChannels;
+    const std::uint8_t* row = src.data.data() + static_cast<std::size_t>(y) * src.width * kChannels;
     std::uint8_t* dst = out.data.data() + static_cast<std::size_t>(y) * out.width * kChannels;
     const std::int32_t* w = taps.weights.data();
     for (int x = 0; x < out.width; ++x, dst += kChannels, w += n) {
@@ -125,9 +124,14 @@ TPlane Horizontal(TPlane src, int width) {
   out.data.resize(static_cast<std::size_t>(width) * src.height * src.channels);
   const TFixedTaps taps = FixTaps(ComputeTaps(src.width, width), src.width);
   switch (src.channels) {
-    case 1: HorizontalRows<1>(src, taps, out); break;
-    case 3: HorizontalRows<3>(src, taps, out); break;
-    default: throw std::invalid_argument("unsupported channel count");
+    case 1:
+      HorizontalRows<1>(src, taps, out);
+      break;
+    case 3:
+      HorizontalRows<3>(src, taps, out);
+      break;
+    default:
+      throw std::invalid_argument("unsupported channel count");
   }
   return out;
 }
@@ -197,7 +201,8 @@ TPlane BoxShrink(const TPlane& src, int fx, int fy) {
       const std::uint32_t count = static_cast<std::uint32_t>(cols * rows);
       for (int c = 0; c < ch; ++c) {
         std::uint32_t sum = 0;
-        for (int x = x0; x < x0 + cols; ++x) sum += column_sums[static_cast<std::size_t>(x) * ch + c];
+        for (int x = x0; x < x0 + cols; ++x)
+          sum += column_sums[static_cast<std::size_t>(x) * ch + c];
         dst[ox * ch + c] = static_cast<std::uint8_t>((sum + count / 2) / count);
       }
     }
@@ -240,9 +245,9 @@ std::optional<TPlane> ReduceWithVips(const TPlane& source, int width, int height
     const vips::VImage in = vips::VImage::new_from_memory(
         const_cast<std::uint8_t*>(source.data.data()), source.data.size(), source.width,
         source.height, source.channels, VIPS_FORMAT_UCHAR);
-    const vips::VImage out = in.reduce(
-        static_cast<double>(source.width) / width, static_cast<double>(source.height) / height,
-        vips::VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3));
+    const vips::VImage out = in.reduce(static_cast<double>(source.width) / width,
+                                       static_cast<double>(source.height) / height,
+                                       vips::VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3));
     if (out.width() != width || out.height() != height || out.bands() != source.channels) {
       return std::nullopt;
     }

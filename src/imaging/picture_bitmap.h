@@ -40,7 +40,10 @@ class TPictureBitmap {
   bool HasAlpha() const { return !alpha_.empty(); }
   // Makes an alpha channel, fully opaque.
   void AddAlpha();
-  void RemoveAlpha() { alpha_.clear(); alpha_.shrink_to_fit(); }
+  void RemoveAlpha() {
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+  }
   std::uint8_t* AlphaRow(int y) { return alpha_.data() + static_cast<std::size_t>(width_) * y; }
   const std::uint8_t* AlphaRow(int y) const {
     return alpha_.data() + static_cast<std::size_t>(width_) * y;

@@ -14,14 +14,22 @@ struct TMapping {
 
 TMapping MappingFor(int orientation, int sw, int sh) {
   switch (orientation) {
-    case 2: return {sw - 1, -1, 0, 0, 0, 1};
-    case 3: return {sw - 1, -1, 0, sh - 1, 0, -1};
-    case 4: return {0, 1, 0, sh - 1, 0, -1};
-    case 5: return {0, 0, 1, 0, 1, 0};
-    case 6: return {0, 0, 1, sh - 1, -1, 0};
-    case 7: return {sw - 1, 0, -1, sh - 1, -1, 0};
-    case 8: return {sw - 1, 0, -1, 0, 1, 0};
-    default: return {0, 1, 0, 0, 0, 1};
+    case 2:
+      return {sw - 1, -1, 0, 0, 0, 1};
+    case 3:
+      return {sw - 1, -1, 0, sh - 1, 0, -1};
+    case 4:
+      return {0, 1, 0, sh - 1, 0, -1};
+    case 5:
+      return {0, 0, 1, 0, 1, 0};
+    case 6:
+      return {0, 0, 1, sh - 1, -1, 0};
+    case 7:
+      return {sw - 1, 0, -1, sh - 1, -1, 0};
+    case 8:
+      return {sw - 1, 0, -1, 0, 1, 0};
+    default:
+      return {0, 1, 0, 0, 0, 1};
   }
 }
 
@@ -41,7 +49,8 @@ void MoveBytes(const std::uint8_t* src, std::ptrdiff_t src_stride, std::uint8_t*
       for (int dy = ty; dy < y_end; ++dy) {
         const int sx = m.x0 + m.ax * tx + m.bx * dy;
         const int sy = m.y0 + m.ay * tx + m.by * dy;
-        const std::uint8_t* s = src + sy * src_stride + static_cast<std::ptrdiff_t>(sx) * bytes_per_pixel;
+        const std::uint8_t* s =
+            src + sy * src_stride + static_cast<std::ptrdiff_t>(sx) * bytes_per_pixel;
         std::uint8_t* d = dst + dy * dst_stride + static_cast<std::ptrdiff_t>(tx) * bytes_per_pixel;
         for (int dx = tx; dx < x_end; ++dx) {
           for (int b = 0; b < bytes_per_pixel; ++b) d[b] = s[b];
@@ -94,7 +103,8 @@ TPictureBitmap OrientPicture(const TPictureBitmap& stored, int orientation) {
   }
   if (stored.HasAlpha()) {
     out.AddAlpha();
-    MoveBytes<1>(stored.AlphaRow(0), sw, out.AlphaRow(0), out.Width(), out.Width(), out.Height(), m);
+    MoveBytes<1>(stored.AlphaRow(0), sw, out.AlphaRow(0), out.Width(), out.Width(), out.Height(),
+                 m);
   }
   return out;
 }

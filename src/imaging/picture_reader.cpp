@@ -145,5 +145,4 @@ TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {
   }
 }
 
-
 }  // namespace velliro

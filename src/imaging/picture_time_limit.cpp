@@ -52,7 +52,9 @@ class StopWatcher {
     std::function<void()> stop;
   };
 
-  StopWatcher() { std::thread([this] { Run(); }).detach(); }
+  StopWatcher() {
+    std::thread([this] { Run(); }).detach();
+  }
 
   void Run() {
     std::unique_lock lock(mutex_);
@@ -94,9 +96,9 @@ PictureTimeLimit::PictureTimeLimit(double seconds)
     : previous_seconds_(limit_seconds), previous_deadline_(deadline_ticks) {
   if (seconds > 0 && std::isfinite(seconds)) {
     limit_seconds = seconds;
-    deadline_ticks = Now() + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(seconds))
-                                 .count();
+    deadline_ticks =
+        Now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)).count();
   } else {
     limit_seconds = 0.0;
     deadline_ticks = kNoDeadline;

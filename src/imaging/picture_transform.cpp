@@ -43,7 +43,8 @@ TPlane ColourPlane(const TPictureBitmap& bitmap, bool premultiply) {
     return plane;
   }
   if (bilevel && !premultiply) {
-    for (int y = 0; y < bitmap.Height(); ++y, out += plane.width) UnpackBits(bitmap.Row(y), plane.width, out);
+    for (int y = 0; y < bitmap.Height(); ++y, out += plane.width)
+      UnpackBits(bitmap.Row(y), plane.width, out);
     return plane;
   }
   for (int y = 0; y < bitmap.Height(); ++y) {
@@ -77,10 +78,14 @@ TPlane AlphaPlane(const TPictureBitmap& bitmap) {
 
 TPictureBitmap RotatePicture(const TPictureBitmap& bitmap, int angle_ccw) {
   switch (angle_ccw) {
-    case 0: return bitmap;
-    case 90: return OrientPicture(bitmap, 8);
-    case 180: return OrientPicture(bitmap, 3);
-    case 270: return OrientPicture(bitmap, 6);
+    case 0:
+      return bitmap;
+    case 90:
+      return OrientPicture(bitmap, 8);
+    case 180:
+      return OrientPicture(bitmap, 3);
+    case 270:
+      return OrientPicture(bitmap, 6);
     default:
       throw std::invalid_argument("Cannot turn a picture by " + std::to_string(angle_ccw) +
                                   " degrees");

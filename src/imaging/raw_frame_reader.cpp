@@ -57,15 +57,15 @@ TFrameHeader ReadRawHeader(const std::filesystem::path& file) {
 TDecodedFrame DecodeRawFrame(const std::filesystem::path& file, int min_width, int min_height) {
   const auto raw = Open(file);
   const auto [width, height] = UprightSize(*raw);
-  const bool half = min_width > 0 && min_height > 0 && width / 2 >= min_width &&
-                    height / 2 >= min_height;
+  const bool half =
+      min_width > 0 && min_height > 0 && width / 2 >= min_width && height / 2 >= min_height;
   const long long pixels = static_cast<long long>(width) * height / (half ? 4 : 1);
   if (width <= 0 || height <= 0 || pixels > kMaxDecodedPixels) {
     throw PictureReadError("Camera raw picture \"" + file.string() + "\" is too large or empty");
   }
   auto& params = raw->imgdata.params;
   params.output_bps = 8;
-  params.use_camera_wb = 1;    // the white balance the photographer saw
+  params.use_camera_wb = 1;  // the white balance the photographer saw
   params.use_camera_matrix = 1;
   params.half_size = half ? 1 : 0;
   if (int rc = raw->unpack(); rc != LIBRAW_SUCCESS) Fail(file, rc);

@@ -100,8 +100,7 @@ std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, in
       GiveUp(file, "damaged page");
     }
     // Lossless pages: pure black and white comes out as a 1-bit bitmap, as from libvips.
-    TBitmapAssembler assembler(
-        {static_cast<int>(width), static_cast<int>(height), 3, false});
+    TBitmapAssembler assembler({static_cast<int>(width), static_cast<int>(height), 3, false});
     rgb.resize(static_cast<std::size_t>(width) * 3);
     for (std::uint32_t y = 0; y < height; ++y) {
       const std::uint32_t* row = raster.data() + static_cast<std::size_t>(y) * width;

@@ -13,7 +13,6 @@ namespace velliro {
 // pages are read here: 1- or 8-bit grey, palette, 8-bit RGB, without alpha or colour
 // profile, upright; anything else, and any damage, throws PictureReadError so that the
 // pages are read one by one.
-std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, int first,
-                                           int count);
+std::vector<TDecodedFrame> DecodeTiffPages(const std::filesystem::path& file, int first, int count);
 
 }  // namespace velliro

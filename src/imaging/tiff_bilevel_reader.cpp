@@ -103,7 +103,8 @@ void FinishRow(std::uint8_t* row, std::size_t row_bytes, bool invert, int width)
     for (; x < row_bytes; ++x) row[x] = static_cast<std::uint8_t>(~row[x]);
   }
   const int tail = width & 7;
-  if (tail) row[row_bytes - 1] = static_cast<std::uint8_t>(row[row_bytes - 1] & (0xFF << (8 - tail)));
+  if (tail)
+    row[row_bytes - 1] = static_cast<std::uint8_t>(row[row_bytes - 1] & (0xFF << (8 - tail)));
 }
 
 }  // namespace
@@ -133,7 +134,8 @@ std::optional<TDecodedFrame> DecodeBilevelTiff(const std::filesystem::path& file
   // Row by row straight into the bitmap: no strip buffer, no second copy of the page.
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = decoded.bitmap.Row(y);
-    if (TIFFReadScanline(tif.get(), row, static_cast<std::uint32_t>(y), 0) != 1) return std::nullopt;
+    if (TIFFReadScanline(tif.get(), row, static_cast<std::uint32_t>(y), 0) != 1)
+      return std::nullopt;
     if (trouble.errors || trouble.decode_warnings) return std::nullopt;
     FinishRow(row, row_bytes, layout.min_is_white, width);
   }

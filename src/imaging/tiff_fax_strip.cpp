@@ -52,7 +52,8 @@ std::optional<TTiffFaxStrip> ReadTiffFaxStrip(const std::filesystem::path& file,
     return std::nullopt;
   }
   if (TIFFIsTiled(t) || TIFFNumberOfStrips(t) != 1) return std::nullopt;
-  if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height)) {
+  if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height)) {
     return std::nullopt;
   }
   if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||

@@ -12,11 +12,11 @@ struct TTiffFaxStrip {
   std::vector<std::uint8_t> data;  // the strip, bits turned first-pixel-first when needed
   int width = 0;                   // as stored, before the orientation is applied
   int height = 0;
-  bool group4 = false;             // else Group 3
-  bool two_dimensional = false;    // Group 3 only: mixed one- and two-dimensional rows
-  bool byte_aligned = false;       // Group 3 only: fill bits end each end-of-line code on a byte
-  bool black_is_1 = false;         // 1 bits of the decoded rows are black
-  int orientation = 1;             // EXIF value still to apply; 1 = upright
+  bool group4 = false;           // else Group 3
+  bool two_dimensional = false;  // Group 3 only: mixed one- and two-dimensional rows
+  bool byte_aligned = false;     // Group 3 only: fill bits end each end-of-line code on a byte
+  bool black_is_1 = false;       // 1 bits of the decoded rows are black
+  int orientation = 1;           // EXIF value still to apply; 1 = upright
 };
 
 // Gives the strip when frame `frame` is 1 bit grey, untiled, one strip, compressed with

@@ -1,7 +1,5 @@
 #include "imaging/vips_frame_reader.h"
 
-#include <vips/vips8>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -12,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vips/vips8>
 
 #include "imaging/frame_to_bitmap.h"
 #include "imaging/picture_reader.h"
@@ -246,8 +245,7 @@ TFrameHeader HeaderOf(const VImage& image, bool native) {
 
 // Loaders of single-frame formats ignore the page asked for, so the range is checked here.
 // ImageMagick counts only the frames it was asked for, so its count comes from frame 0.
-void CheckFrame(const std::filesystem::path& file, bool native, TFrameHeader& header,
-                int frame) {
+void CheckFrame(const std::filesystem::path& file, bool native, TFrameHeader& header, int frame) {
   if (!native && frame > 0) {
     header.frame_count =
         HeaderOf(Load(file, native, [] { return BaseOptions(0); }), native).frame_count;
@@ -284,14 +282,18 @@ int JpegShrinkFactor(const TFrameHeader& header, int min_width, int min_height) 
 VImage AlphaToEightBits(const VImage& alpha, VipsInterpretation kind) {
   double max = 255.0;
   switch (alpha.format()) {
-    case VIPS_FORMAT_UCHAR: return alpha;
+    case VIPS_FORMAT_UCHAR:
+      return alpha;
     case VIPS_FORMAT_USHORT:
-    case VIPS_FORMAT_SHORT: max = 65535.0; break;
+    case VIPS_FORMAT_SHORT:
+      max = 65535.0;
+      break;
     case VIPS_FORMAT_FLOAT:
     case VIPS_FORMAT_DOUBLE:
       max = kind == VIPS_INTERPRETATION_scRGB || kind == VIPS_INTERPRETATION_XYZ ? 1.0 : 255.0;
       break;
-    default: break;
+    default:
+      break;
   }
   return alpha.linear(255.0 / max, 0.0).cast(VIPS_FORMAT_UCHAR);  // the cast rounds
 }
@@ -331,8 +333,7 @@ VImage ToEightBitRgbOrGrey(VImage image) {
     image = image.colourspace(VIPS_INTERPRETATION_B_W);
   } else if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W &&
              vips_colourspace_issupported(image.get_image())) {
-    image = image.colourspace(colour || cmyk ? VIPS_INTERPRETATION_sRGB
-                                             : VIPS_INTERPRETATION_B_W);
+    image = image.colourspace(colour || cmyk ? VIPS_INTERPRETATION_sRGB : VIPS_INTERPRETATION_B_W);
   }
   if (image.format() != VIPS_FORMAT_UCHAR) {
     image = image.cast(VIPS_FORMAT_UCHAR, VImage::option()->set("shift", true));
@@ -355,8 +356,8 @@ VImage MendMagickCmyk(const std::filesystem::path& file, int frame, VImage image
           psd->samples.data(), psd->samples.size(), psd->width, psd->height, 4,
           wide ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR);
       if (!memory) throw VError();
-      VImage cmyk = VImage(memory).copy(
-          VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
+      VImage cmyk =
+          VImage(memory).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
       if (!psd->icc_profile.empty()) {
         vips_image_set_blob_copy(cmyk.get_image(), VIPS_META_ICC_NAME, psd->icc_profile.data(),
                                  psd->icc_profile.size());
@@ -491,16 +492,15 @@ VImage LoadReduced(const std::filesystem::path& file, int frame, const OpenedFra
       std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
   if (!opened.native || !StreamsInOrder(opened.image, header.format)) {
     throw PictureReadError("Picture " + Describe(file) + " is too large to read (" + size_text +
-                           (opened.native ? ", interlaced or of a format read only whole)"
-                                          : ")"));
+                           (opened.native ? ", interlaced or of a format read only whole)" : ")"));
   }
   if (header.format == "png" && PngClaimsMoreThanItHolds(file, header)) {
     throw PictureReadError("Picture " + Describe(file) + " is damaged: it claims " + size_text +
                            " but holds far less data");
   }
   const TargetSize target = StreamedTarget(header, min_width, min_height);
-  const int shrink = header.format == "jpeg" ? JpegShrinkFactor(header, target.width, target.height)
-                                             : 1;
+  const int shrink =
+      header.format == "jpeg" ? JpegShrinkFactor(header, target.width, target.height) : 1;
   const VImage loaded = Load(file, true, [frame, shrink] {
     VOption* options = BaseOptions(frame)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
     if (shrink > 1) options->set("shrink", shrink);

@@ -13,10 +13,10 @@ namespace velliro {
 // Throws PictureReadError.
 TFrameHeader ReadFrameHeaderWithVips(const std::filesystem::path& file, int frame);
 
-// min_width / min_height are upright sizes; 0 asks for the full size on that side. JPEG frames are decoded shrunk by 2, 4 or 8 when that still meets both.
-// A frame over kMaxDecodedPixels is read sequentially and reduced on the fly to the size
-// asked, at most kMaxStreamedPixels, so it may come out smaller than asked.
-// Throws PictureReadError.
+// min_width / min_height are upright sizes; 0 asks for the full size on that side. JPEG frames are
+// decoded shrunk by 2, 4 or 8 when that still meets both. A frame over kMaxDecodedPixels is read
+// sequentially and reduced on the fly to the size asked, at most kMaxStreamedPixels, so it may come
+// out smaller than asked. Throws PictureReadError.
 TDecodedFrame DecodeFrameWithVips(const std::filesystem::path& file, int frame, int min_width,
                                   int min_height);
 

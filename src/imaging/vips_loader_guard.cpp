@@ -27,7 +27,10 @@ std::string DrawingKind(const std::string& head) {
   std::string_view text(head);
   if (StartsWith(text, "%PDF")) return "PDF";
   if (StartsWith(text, "%!") || StartsWith(text, "\xC5\xD0\xD3\xC6")) return "PostScript";
-  if (StartsWith(text, "\x1B" "E\x1B")) return "PCL";
+  if (StartsWith(text,
+                 "\x1B"
+                 "E\x1B"))
+    return "PCL";
   if (StartsWith(text, "#FIG")) return "FIG";
   if (StartsWith(text, "# ImageMagick pixel enumeration")) return "text";
   // Text formats may begin with a byte order mark and blank lines.
@@ -74,9 +77,9 @@ void RefuseDrawingContent(const std::filesystem::path& file) {
 
 void RefuseDrawingMagickFormat(const std::filesystem::path& file, const std::string& format) {
   static constexpr std::array<std::string_view, 28> kRefused = {
-      "SVG",  "SVGZ", "MSVG", "RSVG", "MVG",  "PDF",  "EPDF",  "PDFA",    "PS",   "PS2",
-      "PS3",  "EPS",  "EPSF", "EPSI", "EPI",  "EPT",  "AI",    "XPS",     "PCL",  "MSL",
-      "TXT",  "TEXT", "HTML", "FIG",  "HPGL", "DOT",  "LABEL", "CAPTION"};
+      "SVG", "SVGZ", "MSVG", "RSVG", "MVG",  "PDF", "EPDF",  "PDFA",   "PS",  "PS2",
+      "PS3", "EPS",  "EPSF", "EPSI", "EPI",  "EPT", "AI",    "XPS",    "PCL", "MSL",
+      "TXT", "TEXT", "HTML", "FIG",  "HPGL", "DOT", "LABEL", "CAPTION"};
   const std::string name = format.rfind("magick:", 0) == 0 ? format.substr(7) : format;
   if (std::find(kRefused.begin(), kRefused.end(), name) == kRefused.end()) return;
   throw PictureReadError("Picture \"" + file.string() + "\" holds " + name +
@@ -85,8 +88,8 @@ void RefuseDrawingMagickFormat(const std::filesystem::path& file, const std::str
 
 double WebpScale(int width, int height, int min_width, int min_height) {
   if (width <= 0 || height <= 0 || min_width <= 0 || min_height <= 0) return 1.0;
-  const double scale = std::max(static_cast<double>(min_width) / width,
-                                static_cast<double>(min_height) / height);
+  const double scale =
+      std::max(static_cast<double>(min_width) / width, static_cast<double>(min_height) / height);
   // A little over, so rounding inside the decoder never falls short of the wanted size.
   return std::min(1.0, scale * 1.01 + 1.0 / std::min(width, height));
 }

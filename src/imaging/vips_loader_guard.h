@@ -2,11 +2,10 @@
 // whatever a file's name says, and lets a picture's time limit stop its decode.
 #pragma once
 
-#include <vips/vips8>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vips/vips8>
 
 #include "imaging/picture_time_limit.h"
 

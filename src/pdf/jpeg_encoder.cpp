@@ -1,12 +1,12 @@
 #include "pdf/jpeg_encoder.h"
 
+#include <jerror.h>
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 namespace velliro {
 namespace {

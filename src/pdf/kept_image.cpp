@@ -21,14 +21,22 @@ Matrix Then(const Matrix& first, const Matrix& second) {
 // Stored pixels to upright ones in the unit square (v up, the top row at v = 1).
 Matrix OrientationMatrix(int orientation) {
   switch (orientation) {
-    case 2: return {-1, 0, 0, 1, 1, 0};   // mirrored left to right
-    case 3: return {-1, 0, 0, -1, 1, 1};  // half a turn
-    case 4: return {1, 0, 0, -1, 0, 1};   // mirrored top to bottom
-    case 5: return {0, -1, -1, 0, 1, 1};  // mirrored along the main diagonal
-    case 6: return {0, -1, 1, 0, 0, 1};   // a quarter turn clockwise
-    case 7: return {0, 1, 1, 0, 0, 0};    // mirrored along the other diagonal
-    case 8: return {0, 1, -1, 0, 1, 0};   // a quarter turn counter-clockwise
-    default: return {1, 0, 0, 1, 0, 0};
+    case 2:
+      return {-1, 0, 0, 1, 1, 0};  // mirrored left to right
+    case 3:
+      return {-1, 0, 0, -1, 1, 1};  // half a turn
+    case 4:
+      return {1, 0, 0, -1, 0, 1};  // mirrored top to bottom
+    case 5:
+      return {0, -1, -1, 0, 1, 1};  // mirrored along the main diagonal
+    case 6:
+      return {0, -1, 1, 0, 0, 1};  // a quarter turn clockwise
+    case 7:
+      return {0, 1, 1, 0, 0, 0};  // mirrored along the other diagonal
+    case 8:
+      return {0, 1, -1, 0, 1, 0};  // a quarter turn counter-clockwise
+    default:
+      return {1, 0, 0, 1, 0, 0};
   }
 }
 
@@ -37,10 +45,14 @@ bool ProfileFits(const std::string& icc, int components) {
   if (icc.size() < 132) return false;
   const char* space = icc.data() + 16;
   switch (components) {
-    case 1: return std::memcmp(space, "GRAY", 4) == 0;
-    case 3: return std::memcmp(space, "RGB ", 4) == 0;
-    case 4: return std::memcmp(space, "CMYK", 4) == 0;
-    default: return false;
+    case 1:
+      return std::memcmp(space, "GRAY", 4) == 0;
+    case 3:
+      return std::memcmp(space, "RGB ", 4) == 0;
+    case 4:
+      return std::memcmp(space, "CMYK", 4) == 0;
+    default:
+      return false;
   }
 }
 

@@ -98,8 +98,7 @@ bool TPDFAtomicFile::LinkNameless() {
   const std::string handle = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt <= 100; ++attempt) {
     temporary_ = folder / ("." + target_.filename().string() + "." + RandomSuffix() + ".tmp");
-    if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) ==
-        0) {
+    if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return true;
     }
     if (errno != EEXIST) break;

@@ -12,10 +12,10 @@ namespace {
 
 // The only fonts that get a font resource, in the order of their names.
 constexpr const char* kStandardFonts[] = {
-    "Times-Roman",     "Times-Bold",           "Times-Italic",      "Times-BoldItalic",
-    "Helvetica",       "Helvetica-Bold",       "Helvetica-Oblique", "Helvetica-BoldOblique",
-    "Courier",         "Courier-Bold",         "Courier-Oblique",   "Courier-BoldOblique",
-    "Symbol",          "ZapfDingbats"};
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+    "Symbol",      "ZapfDingbats"};
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -135,9 +135,9 @@ int TPDFBuilder::FontIndex(const std::string& font_name) {
   return 0;  // unknown fonts fall back to the first font resource
 }
 
-void TPDFBuilder::AddText(const std::string& text, const std::string& font_name, double x,
-                          double y, double size, double angle, std::uint32_t fill_colour,
-                          double fill_alpha, std::uint32_t stroke_colour, double stroke_alpha,
+void TPDFBuilder::AddText(const std::string& text, const std::string& font_name, double x, double y,
+                          double size, double angle, std::uint32_t fill_colour, double fill_alpha,
+                          std::uint32_t stroke_colour, double stroke_alpha,
                           std::uint8_t render_mode, double line_width) {
   if (CurrentPage < 0) throw std::logic_error("Text needs a page to be placed on");
   const int font = FontIndex(font_name);

@@ -101,9 +101,9 @@ class TPDFBuilder {
   std::unique_ptr<TPDFDictionaryObject> Resources;
   std::unique_ptr<TPDFDictionaryObject> Catalog;
   std::unique_ptr<TPDFDictionaryObject> Info;
-  TPDFDictionaryObject* XObjects = nullptr;   // inside Resources
-  TPDFDictionaryObject* Fonts = nullptr;      // inside Resources
-  TPDFDictionaryObject* ExtGStates = nullptr; // inside Resources
+  TPDFDictionaryObject* XObjects = nullptr;    // inside Resources
+  TPDFDictionaryObject* Fonts = nullptr;       // inside Resources
+  TPDFDictionaryObject* ExtGStates = nullptr;  // inside Resources
   std::vector<std::string> FontNames;
   std::array<bool, 256> FillAlphaMade{};
   std::array<bool, 256> StrokeAlphaMade{};

@@ -59,8 +59,7 @@ void TPDFBuilder::SetInfo(const TPDFInfoTexts& info, double creation_date) {
   Info->Add("CreationDate", std::make_unique<TPDFStringObject>(FormatPDFDate(date)));
 }
 
-void TPDFBuilder::SaveToStream(std::ostream& out, const TPDFInfoTexts& info,
-                               double creation_date) {
+void TPDFBuilder::SaveToStream(std::ostream& out, const TPDFInfoTexts& info, double creation_date) {
   if (saved_) throw std::logic_error("A PDF document can be saved only once");
   saved_ = true;
   SetInfo(info, creation_date);
@@ -137,8 +136,9 @@ void TPDFBuilder::WriteDocument(std::ostream& out) {
   WriteText(pdf, table);
   if (hash_id) sink.StopHashing();
 
-  const TPDFDocumentId id = id_source_ ? id_source_() : hash_id ? sink.Hash().Finish()
-                                                                : RandomDocumentId();
+  const TPDFDocumentId id = id_source_ ? id_source_()
+                            : hash_id  ? sink.Hash().Finish()
+                                       : RandomDocumentId();
   const std::string id_text = HexId(id);
   std::string trailer = "trailer\n<< /Size ";
   AppendInteger(trailer, static_cast<std::int64_t>(Objects.size()) + 1);

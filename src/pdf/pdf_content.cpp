@@ -1,7 +1,7 @@
 #include "pdf/pdf_content.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 #include "common/number_format.h"
 #include "pdf/pdf_object.h"

@@ -24,8 +24,8 @@ struct FlateRows {
 };
 
 template <typename RowSource>
-FlateRows EncodeFlateRows(int height, std::size_t row_bytes, int colours, int bits,
-                          int columns, RowSource&& row_at) {
+FlateRows EncodeFlateRows(int height, std::size_t row_bytes, int colours, int bits, int columns,
+                          RowSource&& row_at) {
   FlateRows result;
   FlateEncoderStatePtr state;
   const int bytes_per_pixel = std::max(1, colours * bits / 8);
@@ -55,9 +55,9 @@ std::unique_ptr<TPDFStreamObject> SoftMask(const TPictureBitmap& bitmap, Compres
       static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
   std::unique_ptr<TPDFStreamObject> mask;
   if (compression == Compression::Flate) {
-    mask = FlateStream(EncodeFlateRows(bitmap.Height(), static_cast<std::size_t>(bitmap.Width()), 1,
-                                       8, bitmap.Width(),
-                                       [&](int y) { return bitmap.AlphaRow(y); }));
+    mask =
+        FlateStream(EncodeFlateRows(bitmap.Height(), static_cast<std::size_t>(bitmap.Width()), 1, 8,
+                                    bitmap.Width(), [&](int y) { return bitmap.AlphaRow(y); }));
   } else {
     mask = std::make_unique<TPDFStreamObject>(bitmap.AlphaRow(0), count);
   }
@@ -146,8 +146,8 @@ std::unique_ptr<TPDFStreamObject> BilevelStream(const TPictureBitmap& bitmap,
       break;
     }
     case Compression::Flate:
-      stream = FlateStream(EncodeFlateRows(bitmap.Height(), bitmap.RowBytes(), 1, 1,
-                                           bitmap.Width(), [&](int y) { return bitmap.Row(y); }));
+      stream = FlateStream(EncodeFlateRows(bitmap.Height(), bitmap.RowBytes(), 1, 1, bitmap.Width(),
+                                           [&](int y) { return bitmap.Row(y); }));
       break;
   }
   stream->Dictionary().Add("ColorSpace", MakeName("DeviceGray"));
@@ -175,11 +175,11 @@ std::unique_ptr<TPDFStreamObject> ColourStream(const TPictureBitmap& bitmap,
     stream->Dictionary().Add("Filter", MakeName("DCTDecode"));
   } else if (compression == Compression::Flate) {
     std::vector<std::uint8_t> scratch(row_bytes);
-    stream = FlateStream(EncodeFlateRows(bitmap.Height(), row_bytes, 3, 8, bitmap.Width(),
-                                         [&](int y) {
-                                           RgbRow(bitmap, y, scratch.data());
-                                           return scratch.data();
-                                         }));
+    stream =
+        FlateStream(EncodeFlateRows(bitmap.Height(), row_bytes, 3, 8, bitmap.Width(), [&](int y) {
+          RgbRow(bitmap, y, scratch.data());
+          return scratch.data();
+        }));
   } else {
     // The bilevel compressions do not apply to colour: raw rows.
     std::vector<std::uint8_t> data(row_bytes * static_cast<std::size_t>(bitmap.Height()));
@@ -245,8 +245,8 @@ TPDFEncodedImage TPDFBuilder::EncodeImage(const TPictureBitmap& bitmap, Compress
   return encoded;
 }
 
-void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y,
-                                  TPDFEncodedImage image, double angle, double opacity) {
+void TPDFBuilder::AddEncodedImage(int width, int height, double x, double y, TPDFEncodedImage image,
+                                  double angle, double opacity) {
   if (!image.image) throw std::invalid_argument("No encoded picture to place");
   if (CurrentPage < 0) throw std::logic_error("A picture needs a page to be placed on");
   if (image.mask) {

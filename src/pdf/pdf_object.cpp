@@ -16,15 +16,32 @@ std::string EscapePDFString(std::string_view bytes) {
   escaped.reserve(bytes.size() + 8);
   for (const char c : bytes) {
     switch (c) {
-      case '\b': escaped += "\\b"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\f': escaped += "\\f"; break;
-      case '\r': escaped += "\\r"; break;
-      case '(': escaped += "\\("; break;
-      case ')': escaped += "\\)"; break;
-      case '\\': escaped += "\\\\"; break;
-      default: escaped += c;
+      case '\b':
+        escaped += "\\b";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\f':
+        escaped += "\\f";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case '(':
+        escaped += "\\(";
+        break;
+      case ')':
+        escaped += "\\)";
+        break;
+      case '\\':
+        escaped += "\\\\";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -111,8 +128,7 @@ TPDFObject& TPDFDictionaryObject::Add(std::string key, TPDFObjectPtr object) {
   return *Entries.back().second;
 }
 
-TPDFObject& TPDFDictionaryObject::Insert(std::size_t index, std::string key,
-                                         TPDFObjectPtr object) {
+TPDFObject& TPDFDictionaryObject::Insert(std::size_t index, std::string key, TPDFObjectPtr object) {
   if (index > Entries.size()) index = Entries.size();
   const auto at = Entries.insert(Entries.begin() + static_cast<std::ptrdiff_t>(index),
                                  {std::move(key), std::move(object)});

@@ -61,8 +61,7 @@ void TPDFTempFile::Append(const std::uint8_t* bytes, std::size_t count) {
     const ssize_t written = ::write(fd_, bytes, count);
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw std::runtime_error("Unable to write " + name_.string() + ": " +
-                               std::strerror(errno));
+      throw std::runtime_error("Unable to write " + name_.string() + ": " + std::strerror(errno));
     }
     bytes += written;
     count -= static_cast<std::size_t>(written);

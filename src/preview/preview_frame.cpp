@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "preview/picture_view.h"
 #include "widgets/skin_artwork.h"
 #include "widgets/skin_button.h"
 #include "widgets/skinned_window.h"
-#include "preview/picture_view.h"
 
 namespace velliro {
 

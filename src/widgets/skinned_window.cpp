@@ -68,8 +68,7 @@ bool SkinnedWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove:
       if (dragging_) {
-        window_->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() -
-                      dragOffset_);
+        window_->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
       }
       return dragging_;
     case QEvent::MouseButtonRelease:

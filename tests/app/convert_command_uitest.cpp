@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "imagelist/entry_properties_dialog.h"
 #include "imagelist/image_list_actions.h"
 #include "imagelist/picture_fixtures.h"
-#include "imagelist/entry_properties_dialog.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "imagelist/thumbnail_loader.h"
@@ -32,7 +32,7 @@ const char* const kSwitched[] = {
     "BtnOpenFiles",   "BtnOpenFolder", "BtnConvert",    "ComboBoxSize",    "SpinEditScale",
     "SpinEditMargin", "CheckBoxNum",   "ComboBoxCop",   "SpinEditQuality", "ComboBoxPos",
     "ComboBoxMerge",  "BtnPrev",       "EditTitle",     "EditAuthor",      "EditSubject",
-    "EditKeywords",   "CheckBoxHor",   "SpinEditWidth", "SpinEditHeight", "CheckBoxKeep"};
+    "EditKeywords",   "CheckBoxHor",   "SpinEditWidth", "SpinEditHeight",  "CheckBoxKeep"};
 
 QMap<QString, bool> EnabledStates(const WindowFixture& f) {
   QMap<QString, bool> states;
@@ -415,11 +415,9 @@ class ConvertCommandTest : public QObject {
     // The list shows them as broken, and Properties says why.
     TThumbView* view = f.Get<TThumbView>("ThumbView");
     for (int i : {1, 2}) {
-      QVERIFY(view->Loader().StateOf(view->Model().KeyOf(i)) ==
-              ThumbnailLoader::State::Unreadable);
+      QVERIFY(view->Loader().StateOf(view->Model().KeyOf(i)) == ThumbnailLoader::State::Unreadable);
     }
-    QVERIFY(view->Loader().StateOf(view->Model().KeyOf(0)) !=
-            ThumbnailLoader::State::Unreadable);
+    QVERIFY(view->Loader().StateOf(view->Model().KeyOf(0)) != ThumbnailLoader::State::Unreadable);
     view->Model().Select(2);
     w.ListActions().PM_ProClick();
     auto* properties = w.findChild<EntryPropertiesDialog*>();
@@ -466,7 +464,6 @@ class ConvertCommandTest : public QObject {
     QTest::mouseClick(f.Widget("BtnConvert"), Qt::LeftButton);
     QCOMPARE(f.dialogs.saveSuggested, f.folder.filePath("out/Holiday 2026.pdf"));
   }
-
 
   void OutputThatIsAPictureIsRefusedBeforeTheRun() {
     WindowFixture f;

@@ -6,14 +6,14 @@
 #include <QSysInfo>
 #include <QTest>
 
-#include "widgets/form_shadow.h"
 #include "app/ui/help_page.h"
 #include "app/ui/program_entry.h"
 #include "app/ui/single_instance_guard.h"
-#include "widgets/window_skin.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "layout/ui/page_setting_controls.h"
 #include "main_window_test_support.h"
+#include "widgets/form_shadow.h"
+#include "widgets/window_skin.h"
 
 using namespace velliro;
 

@@ -9,8 +9,8 @@
 
 #include "app/core/app_path.h"
 #include "app/core/app_settings.h"
-#include "common/ini_file.h"
 #include "app/core/settings_location.h"
+#include "common/ini_file.h"
 #include "i18n/core/message_texts.h"
 
 using namespace velliro;

@@ -72,16 +72,24 @@ TEST_F(CliEndToEndTest, ExitCodesAndAnExistingFileKeptOnFailure) {
     const char* err_part;
   };
   const std::vector<Case> cases = {
-      {"bad value", {(pics / "a.jpg").string(), "--quality", "101", "-o", existing.string()}, 2,
+      {"bad value",
+       {(pics / "a.jpg").string(), "--quality", "101", "-o", existing.string()},
+       2,
        "--quality: '101'"},
       {"missing picture", {(dir / "gone.jpg").string(), "-o", existing.string()}, 2, "gone.jpg"},
       {"folder without pictures", {empty.string(), "-o", existing.string()}, 2, "no pictures"},
-      {"frame past the end", {(pics / "scan.tif::3").string(), "-o", existing.string()}, 2,
+      {"frame past the end",
+       {(pics / "scan.tif::3").string(), "-o", existing.string()},
+       2,
        "scan.tif::3"},
-      {"output folder cannot hold a file", {pics.string(), "-q", "-o", (existing / "new.pdf").string()},
-       1, "conversion failed"},
-      {"strict with an unreadable picture", {pics.string(), "--strict", "-q", "-o", existing.string()},
-       1, "broken.jpg"},
+      {"output folder cannot hold a file",
+       {pics.string(), "-q", "-o", (existing / "new.pdf").string()},
+       1,
+       "conversion failed"},
+      {"strict with an unreadable picture",
+       {pics.string(), "--strict", "-q", "-o", existing.string()},
+       1,
+       "broken.jpg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -49,61 +49,80 @@ struct Accepted {
 
 TEST(CliOptionsTest, AcceptsEveryOptionInItsForms) {
   const std::vector<Accepted> cases = {
-      {"paper names ignore case and the US prefix", {"--paper", "letter"},
+      {"paper names ignore case and the US prefix",
+       {"--paper", "letter"},
        [](const CliOptions& o) {
          EXPECT_EQ(o.settings.paper_index, 8);
          EXPECT_EQ(o.settings.page_width, 612);
        }},
-      {"full table name, --opt=value form", {"--paper=US Tabloid"},
+      {"full table name, --opt=value form",
+       {"--paper=US Tabloid"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.paper_index, 11); }},
-      {"landscape exchanges the paper's sides, Ledger included", {"--paper", "Ledger", "--landscape"},
+      {"landscape exchanges the paper's sides, Ledger included",
+       {"--paper", "Ledger", "--landscape"},
        [](const CliOptions& o) {
          EXPECT_TRUE(o.settings.landscape);
          EXPECT_EQ(o.settings.page_width, 792);
          EXPECT_EQ(o.settings.page_height, 1224);
        }},
-      {"custom size in points", {"--custom", "800x600"},
+      {"custom size in points",
+       {"--custom", "800x600"},
        [](const CliOptions& o) {
          EXPECT_EQ(o.settings.mode, PageSizeMode::Custom);
          EXPECT_EQ(o.settings.page_width, 800);
          EXPECT_EQ(o.settings.page_height, 600);
        }},
-      {"picture size with scale, percent sign allowed", {"--picture-size", "--scale", "50%"},
+      {"picture size with scale, percent sign allowed",
+       {"--picture-size", "--scale", "50%"},
        [](const CliOptions& o) {
          EXPECT_EQ(o.settings.mode, PageSizeMode::PictureSize);
          EXPECT_EQ(o.settings.scale, 50);
        }},
-      {"margin with one decimal, and its bounds", {"--margin", "0.5"},
+      {"margin with one decimal, and its bounds",
+       {"--margin", "0.5"},
        [](const CliOptions& o) { EXPECT_DOUBLE_EQ(o.settings.margin, 0.5); }},
       {"margin 0", {"--margin=0"}, [](const CliOptions& o) { EXPECT_EQ(o.settings.margin, 0.0); }},
-      {"margin 10 fits A0", {"--paper", "A0", "--margin", "10"},
+      {"margin 10 fits A0",
+       {"--paper", "A0", "--margin", "10"},
        [](const CliOptions& o) { EXPECT_DOUBLE_EQ(o.settings.margin, 10.0); }},
-      {"A4 with 9 cm leaves 85 points", {"--margin", "9"},
+      {"A4 with 9 cm leaves 85 points",
+       {"--margin", "9"},
        [](const CliOptions& o) { EXPECT_DOUBLE_EQ(o.settings.margin, 9.0); }},
-      {"custom 300x200 with 2.5 cm leaves 58 points", {"--custom", "300x200", "--margin", "2.5"},
+      {"custom 300x200 with 2.5 cm leaves 58 points",
+       {"--custom", "300x200", "--margin", "2.5"},
        [](const CliOptions& o) { EXPECT_DOUBLE_EQ(o.settings.margin, 2.5); }},
-      {"picture size needs no room check", {"--picture-size", "--margin", "10"},
+      {"picture size needs no room check",
+       {"--picture-size", "--margin", "10"},
        [](const CliOptions& o) { EXPECT_DOUBLE_EQ(o.settings.margin, 10.0); }},
-      {"position by name", {"--position", "bottom-right"},
+      {"position by name",
+       {"--position", "bottom-right"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.position, 8); }},
-      {"position by number", {"--position", "0"},
+      {"position by number",
+       {"--position", "0"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.position, 0); }},
-      {"tiling is rows x columns", {"--tiling", "4x3"},
+      {"tiling is rows x columns",
+       {"--tiling", "4x3"},
        [](const CliOptions& o) {
          EXPECT_EQ(o.settings.rows, 4);
          EXPECT_EQ(o.settings.columns, 3);
        }},
-      {"compression names map to the table's codes", {"--compression", "G4"},
+      {"compression names map to the table's codes",
+       {"--compression", "G4"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::G4); }},
-      {"compression none", {"--compression", "none"},
+      {"compression none",
+       {"--compression", "none"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::None); }},
-      {"compression lzw", {"--compression", "lzw"},
+      {"compression lzw",
+       {"--compression", "lzw"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::LZW); }},
-      {"compression flate", {"--compression", "FLATE"},
+      {"compression flate",
+       {"--compression", "FLATE"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.compression, Compression::Flate); }},
-      {"keep original", {"--keep-original"},
+      {"keep original",
+       {"--keep-original"},
        [](const CliOptions& o) { EXPECT_TRUE(o.settings.keep_original); }},
-      {"quality bounds", {"--quality", "0"},
+      {"quality bounds",
+       {"--quality", "0"},
        [](const CliOptions& o) { EXPECT_EQ(o.settings.quality, 0); }},
       {"rotation", {"--rotate", "270"}, [](const CliOptions& o) { EXPECT_EQ(o.rotate, 270); }},
       {"document information stays UTF-8",
@@ -112,7 +131,8 @@ TEST(CliOptionsTest, AcceptsEveryOptionInItsForms) {
          EXPECT_EQ(o.settings.title, "Über 日本");
          EXPECT_EQ(o.settings.keywords, "k1 k2");
        }},
-      {"run flags", {"--threads", "3", "--strict", "--keep-order", "-q", "--page-numbers"},
+      {"run flags",
+       {"--threads", "3", "--strict", "--keep-order", "-q", "--page-numbers"},
        [](const CliOptions& o) {
          EXPECT_EQ(o.threads, 3);
          EXPECT_TRUE(o.strict && o.keep_order && o.quiet && o.settings.page_numbers);
@@ -210,7 +230,8 @@ TEST(CliOptionsTest, UsageShowsTheTablesNamesAndEachParsesBack) {
   EXPECT_EQ(PaperNamesText(), "A0..A6, B5, Letter, Legal, Ledger, Tabloid");
   EXPECT_NE(usage.find("--paper NAME        " + PaperNamesText() + " (default A4)\n"),
             std::string::npos);
-  EXPECT_NE(usage.find("none, rle, g4, g3, jpeg, lzw or flate (default jpeg)\n"), std::string::npos);
+  EXPECT_NE(usage.find("none, rle, g4, g3, jpeg, lzw or flate (default jpeg)\n"),
+            std::string::npos);
   for (std::size_t i = 0; i < PaperSizeTable.size(); ++i) {
     std::string name = PaperSizeTable[i].name;
     if (name.rfind("US ", 0) == 0) name = name.substr(3);

@@ -31,7 +31,8 @@ class CliPictureListTest : public ::testing::Test {
     test::WritePicture(dir / "A.png", 30, 40);
     test::WritePagedTiff(dir / "c.tif", 3, 20, 20);
   }
-  std::vector<ImageEntry> Build(const std::vector<std::string>& names, PictureListOptions options = {}) {
+  std::vector<ImageEntry> Build(const std::vector<std::string>& names,
+                                PictureListOptions options = {}) {
     std::vector<std::string> args;
     for (const std::string& n : names) args.push_back((dir / n).string());
     options.warning = [this](const std::string& m) { warnings.push_back(m); };
@@ -47,8 +48,9 @@ TEST_F(CliPictureListTest, SortsByPathIgnoringCaseUnlessOrderIsKept) {
     int rotate;
     const char* expected;
   };
-  for (const Case& c : {Case{false, 0, "A.png:0@0 b.jpg:0@0 c.tif:0@0 c.tif:1@0 c.tif:2@0 "},
-                        Case{true, 90, "c.tif:0@90 c.tif:1@90 c.tif:2@90 b.jpg:0@90 A.png:0@90 "}}) {
+  for (const Case& c :
+       {Case{false, 0, "A.png:0@0 b.jpg:0@0 c.tif:0@0 c.tif:1@0 c.tif:2@0 "},
+        Case{true, 90, "c.tif:0@90 c.tif:1@90 c.tif:2@90 b.jpg:0@90 A.png:0@90 "}}) {
     PictureListOptions options;
     options.keep_order = c.keep_order;
     options.rotate = c.rotate;
@@ -103,7 +105,8 @@ TEST_F(CliPictureListTest, FolderGivesItsOwnPicturesOnly) {
   fs::create_directory(pics / "old");
   test::WritePicture(pics / "old" / "y.jpg", 10, 10);
 
-  EXPECT_EQ(Describe(Build({"pics", "b.jpg"}), dir), "b.jpg:0@0 pics/x.jpg:0@0 pics/фото 日本.png:0@0 ");
+  EXPECT_EQ(Describe(Build({"pics", "b.jpg"}), dir),
+            "b.jpg:0@0 pics/x.jpg:0@0 pics/фото 日本.png:0@0 ");
   EXPECT_TRUE(warnings.empty());
 }
 

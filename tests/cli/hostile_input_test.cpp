@@ -26,8 +26,8 @@ std::string LittleEndian(std::uint32_t value) {
 std::string LyingWebp() {
   const std::uint32_t side = 11585 - 1;
   const std::string payload = "\x2f" + LittleEndian(side | (side << 14)) + std::string(5, '\0');
-  const std::string chunk = "VP8L" + LittleEndian(static_cast<std::uint32_t>(payload.size())) +
-                            payload;
+  const std::string chunk =
+      "VP8L" + LittleEndian(static_cast<std::uint32_t>(payload.size())) + payload;
   return "RIFF" + LittleEndian(static_cast<std::uint32_t>(4 + chunk.size())) + "WEBP" + chunk;
 }
 
@@ -164,8 +164,12 @@ TEST(TerminalSafeTest, ControlsAreShownNotObeyed) {
       {"a\nb\rc\td", "a\\nb\\rc\\td"},
       {"\x1B[2J\x1B]0;t\x07", "\\033[2J\\033]0;t\\007"},
       {"del\x7F", "del\\177"},
-      {"csi\xC2\x9B" "2J", "csi\\302\\2332J"},
-      {"lone\x9B" "byte\xFF", "lone\\233byte\\377"},
+      {"csi\xC2\x9B"
+       "2J",
+       "csi\\302\\2332J"},
+      {"lone\x9B"
+       "byte\xFF",
+       "lone\\233byte\\377"},
       {"cut\xE6\x97", "cut\\346\\227"},
   };
   for (const auto& c : cases) EXPECT_EQ(TerminalSafe(c.in), c.out) << c.in;

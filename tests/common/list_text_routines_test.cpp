@@ -7,7 +7,11 @@
 namespace velliro {
 
 TEST(FrameIndexOf, ReadsTheNumberAfterTheFirstDoubleColon) {
-  struct Case { const char* name; int frame; const char* why; };
+  struct Case {
+    const char* name;
+    int frame;
+    const char* why;
+  };
   const Case cases[] = {
       {"/pics/scan.tif::2", 2, "plain load name"},
       {"/pics/scan.tif::0", 0, "first frame"},
@@ -28,7 +32,13 @@ TEST(FrameIndexOf, ReadsTheNumberAfterTheFirstDoubleColon) {
 }
 
 TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
-  struct Case { const char* text; const char* pattern; const char* replacement; const char* result; const char* why; };
+  struct Case {
+    const char* text;
+    const char* pattern;
+    const char* replacement;
+    const char* result;
+    const char* why;
+  };
   const Case cases[] = {
       {"共有 %1 个图片，", "%1", "12", "共有 12 个图片，", "message text with a count"},
       {"%1 and %1", "%1", "x", "x and x", "every occurrence"},
@@ -40,16 +50,22 @@ TEST(ReplaceAll, ReplacesUntilNoOccurrenceIsLeft) {
       {"abc", "", "x", "abc", "empty pattern: unchanged"},
       {"", "a", "b", "", "empty text"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.result) << c.why;
+  for (const auto& c : cases)
+    EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.result) << c.why;
 }
 
 TEST(PadNumber, PutsZerosInFrontUpToTheWidth) {
-  struct Case { long long value; int width; const char* text; };
+  struct Case {
+    long long value;
+    int width;
+    const char* text;
+  };
   const Case cases[] = {
       {0, 4, "0000"}, {11, 4, "0011"}, {1234, 4, "1234"}, {123456, 4, "123456"},
       {7, 0, "7"},    {7, -3, "7"},    {-5, 4, "00-5"},  // zeros go in front of the text as it is
   };
-  for (const auto& c : cases) EXPECT_EQ(PadNumber(c.value, c.width), c.text) << c.value << "/" << c.width;
+  for (const auto& c : cases)
+    EXPECT_EQ(PadNumber(c.value, c.width), c.text) << c.value << "/" << c.width;
 }
 
 }  // namespace velliro

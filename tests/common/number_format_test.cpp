@@ -12,15 +12,26 @@ namespace velliro {
 namespace {
 
 TEST(NumberFormat, IntegerForm) {
-  const struct { std::int64_t value; const char* text; } cases[] = {
-      {0, "0"}, {595, "595"}, {-1, "-1"}, {1234567, "1234567"},  // no grouping
-      {9999999999, "9999999999"}, {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+  const struct {
+    std::int64_t value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {595, "595"},
+      {-1, "-1"},
+      {1234567, "1234567"},  // no grouping
+      {9999999999, "9999999999"},
+      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatInteger(c.value), c.text) << c.text;
 }
 
 TEST(NumberFormat, TwoDecimalForm) {
-  const struct { double value; const char* text; const char* why; } cases[] = {
+  const struct {
+    double value;
+    const char* text;
+    const char* why;
+  } cases[] = {
       {1, "1.00", "whole number"},
       {297.5, "297.50", "one decimal"},
       {128.0 / 255, "0.50", "rounds to the nearest hundredth"},
@@ -45,7 +56,8 @@ struct CommaPoint : std::numpunct<char> {
 TEST(NumberFormat, IgnoresTheUserLocale) {
   // A C++ global locale with a decimal comma and grouping, and a C locale with one when
   // the machine has it installed.
-  const std::locale saved_global = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+  const std::locale saved_global =
+      std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
   const std::string saved_c = std::setlocale(LC_ALL, nullptr);
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) std::setlocale(LC_ALL, "fr_FR.UTF-8");
   EXPECT_EQ(FormatTwoDecimals(1234.5), "1234.50");

@@ -6,7 +6,11 @@ namespace velliro {
 namespace {
 
 TEST(UnscrambleText, DecreasesEveryCharacterByOne) {
-  const struct { const char* scrambled; const char* plain; const char* why; } cases[] = {
+  const struct {
+    const char* scrambled;
+    const char* plain;
+    const char* why;
+  } cases[] = {
       {"", "", "empty"},
       {"iuuqt;00", "https://", "ASCII, order kept"},
       {"!", " ", "lowest printable"},

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "common/ini_file.h"
 #include "app/fake_dialogs.h"
 #include "app/ui/app_environment.h"
 #include "app/ui/frm_velliro.h"
+#include "common/ini_file.h"
 #include "common/replace_all.h"
 #include "i18n/core/language_file.h"
 #include "i18n/core/message_texts.h"

@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
 #include <stdexcept>
 
 #include "imagelist/image_list_host.h"
@@ -15,9 +14,9 @@ namespace velliro::test {
 class FakeListHost : public ImageListHost {
  public:
   QMap<QString, QString> texts{
-      {"MS_Info", "Info"},       {"MS_Tip1", "Add some."}, {"MS_Tip2", "Convert them."},
-      {"MS_Tip6", "Clear all?"}, {"MS_Tip7", "Delete selected?"},
-      {"MS_Total", "%1 pictures,"}, {"MS_Opening", "Opening"}, {"MS_SelImage", "Add pictures"}};
+      {"MS_Info", "Info"},       {"MS_Tip1", "Add some."},        {"MS_Tip2", "Convert them."},
+      {"MS_Tip6", "Clear all?"}, {"MS_Tip7", "Delete selected?"}, {"MS_Total", "%1 pictures,"},
+      {"MS_Opening", "Opening"}, {"MS_SelImage", "Add pictures"}};
   bool answer = true;
   QStringList files_to_choose;
   QString folder_to_choose;
@@ -34,7 +33,7 @@ class FakeListHost : public ImageListHost {
   QString busy_text;
   QString dialog_start;
   QString dialog_title;
-  QStringList previews;   // "caption|path|frame"
+  QStringList previews;  // "caption|path|frame"
 
   QString Text(const QString& key) const override { return texts.value(key); }
   bool Confirm(const QString& text, const QString&) override {

@@ -4,24 +4,24 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "imagelist/entry_slots.h"
+#include "imagelist/fake_list_host.h"
 #include "imagelist/image_adding.h"
 #include "imagelist/image_list_actions.h"
 #include "imagelist/picture_file_filter.h"
+#include "imagelist/picture_fixtures.h"
+#include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
+#include "imagelist/thumbnail_loader.h"
 #include "imagelist/window_list_host.h"
 #include "imaging/format_table.h"
-#include "imagelist/thumb_view.h"
-#include "imagelist/thumbnail_loader.h"
-#include "imagelist/fake_list_host.h"
-#include "imagelist/picture_fixtures.h"
 
 using namespace velliro;
 using namespace velliro::test;
@@ -38,7 +38,8 @@ class ImageAddingTest : public QObject {
   QString P(const QString& name) const { return dir.filePath(name); }
   QStringList Bottoms() const {
     QStringList list;
-    for (int i = 0; i < view->Model().Count(); ++i) list << QString::fromStdString(view->Model().BottomText(i));
+    for (int i = 0; i < view->Model().Count(); ++i)
+      list << QString::fromStdString(view->Model().BottomText(i));
     return list;
   }
   void WaitForThumbnails() {
@@ -47,7 +48,9 @@ class ImageAddingTest : public QObject {
           view->viewport()->repaint();
           for (int i = 0; i < view->Model().Count(); ++i) {
             const auto state = view->Loader().StateOf(view->Model().KeyOf(i));
-            if (state != ThumbnailLoader::State::Ready && state != ThumbnailLoader::State::Unreadable) return false;
+            if (state != ThumbnailLoader::State::Ready &&
+                state != ThumbnailLoader::State::Unreadable)
+              return false;
           }
           return true;
         }(),
@@ -98,7 +101,8 @@ class ImageAddingTest : public QObject {
     QCOMPARE(host->cur_path, dir.path() + "/");
     const QStringList added = Bottoms().mid(12);
     // Full path regardless of case; the same file twice gives two sets.
-    QCOMPARE(added, QStringList({"A.png0000", "b.jpg0000", "b.jpg0000", "c.tif0000", "c.tif0001", "c.tif0002"}));
+    QCOMPARE(added, QStringList({"A.png0000", "b.jpg0000", "b.jpg0000", "c.tif0000", "c.tif0001",
+                                 "c.tif0002"}));
     const ThumbListModel& m = view->Model();
     QCOMPARE(m.Tag(12), 0);
     QCOMPARE(m.Tag(15), 1000);
@@ -119,7 +123,8 @@ class ImageAddingTest : public QObject {
     AddFileList(*view, *host, {P("m.gif")});
     QCOMPARE(view->Model().Count(), 12);
     for (int k = 0; k < 12; ++k) {
-      QCOMPARE(view->Model().BottomText(k), "m.gif" + std::string(k < 10 ? "000" : "00") + std::to_string(k));
+      QCOMPARE(view->Model().BottomText(k),
+               "m.gif" + std::string(k < 10 ? "000" : "00") + std::to_string(k));
       QCOMPARE(view->Model().Tag(k), (k + 1) * 1000);
       QCOMPARE(view->Model().Entry(k).frame, k);
     }
@@ -155,7 +160,8 @@ class ImageAddingTest : public QObject {
 
   void NonPicturesFoldersAndMissingFilesAreSkipped() {
     AddFileList(*view, *host,
-                {P("notes.txt"), P("clip.avi"), P("scan"), P("scan.pdf"), P("missing.png"), P("pics.jpg"), P("old")});
+                {P("notes.txt"), P("clip.avi"), P("scan"), P("scan.pdf"), P("missing.png"),
+                 P("pics.jpg"), P("old")});
     QCOMPARE(view->Model().Count(), 0);
     // The empty batch still ran: panel shown and hidden, count line rewritten.
     QCOMPARE(host->busy_begun, 1);
@@ -176,7 +182,8 @@ class ImageAddingTest : public QObject {
     QCOMPARE(host->cur_path, dir.path() + "/");
     QStringList names = Bottoms();
     names.removeDuplicates();
-    QCOMPARE(names.size(), 12 + 1 + 1 + 3 + 1);  // m.gif's frames, A.png, b.jpg, c.tif's pages, Z.PNG
+    QCOMPARE(names.size(),
+             12 + 1 + 1 + 3 + 1);  // m.gif's frames, A.png, b.jpg, c.tif's pages, Z.PNG
     QVERIFY(names.contains("Z.PNG0000"));
     QVERIFY(!names.contains("x.jpg0000"));
     QCOMPARE(names.first(), QString("A.png0000"));
@@ -188,10 +195,13 @@ class ImageAddingTest : public QObject {
     QTest::addColumn<int>("possible");
     QTest::addColumn<int>("hovering");
     QTest::addColumn<int>("reported");
-    QTest::newRow("copy or move offered") << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction) << int(Qt::CopyAction);
-    QTest::newRow("link or move") << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::LinkAction) << int(Qt::LinkAction);
+    QTest::newRow("copy or move offered")
+        << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction) << int(Qt::CopyAction);
+    QTest::newRow("link or move") << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::LinkAction)
+                                  << int(Qt::LinkAction);
     // Hovering must look acceptable; the drop itself reports that nothing was done.
-    QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+    QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::MoveAction)
+                               << int(Qt::IgnoreAction);
   }
   void DropOfFilesAndAFolderNeverMoves() {
     QFETCH(int, possible);
@@ -230,7 +240,8 @@ class ImageAddingTest : public QObject {
     view->Model().Append(MakeListEntry("/nowhere/first", 0, 1));
     actions->PM_Paste->setEnabled(false);  // Ctrl+V does not ask the menu
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Bottoms(), QStringList({"first0000", "c.tif0000", "c.tif0001", "c.tif0002", "Z.PNG0000"}));
+    QCOMPARE(Bottoms(),
+             QStringList({"first0000", "c.tif0000", "c.tif0001", "c.tif0002", "Z.PNG0000"}));
     QCOMPARE(host->list_info, QString("5 pictures, Convert them."));
   }
 
@@ -267,7 +278,8 @@ class ImageAddingTest : public QObject {
     actions->PM_PasteClick();
     QCOMPARE(view->Model().Count(), 1);
     QCOMPARE(QString::fromStdString(view->Model().InfoText(0)), path);
-    QCOMPARE(QString::fromStdString(view->Model().BottomText(0)), QString("照片").repeated(40) + ".png0000");
+    QCOMPARE(QString::fromStdString(view->Model().BottomText(0)),
+             QString("照片").repeated(40) + ".png0000");
     WaitForThumbnails();
     QCOMPARE(view->StoredThumbnailSize(0), QSize(64, 48));
   }
@@ -345,12 +357,14 @@ class ImageAddingTest : public QObject {
     for (const QString& pattern : patterns) {
       QVERIFY2(IsPictureFile(("x" + pattern.mid(1)).toStdString()), qPrintable(pattern));
     }
-    for (const char* refused : {"*.avi", "*.pdf", "*.svg", "*.eps", "*.mpg"}) QVERIFY(!patterns.contains(refused));
+    for (const char* refused : {"*.avi", "*.pdf", "*.svg", "*.eps", "*.mpg"})
+      QVERIFY(!patterns.contains(refused));
     QVERIFY(PictureFileFilter("Pictures").startsWith("Pictures (*.tiff *.tif "));
   }
 
   void ScreenshotsWithASelectionAndATurnedEntry() {
-    AddFileList(*view, *host, {P("A.png"), P("A.png"), P("b.jpg"), P("Z.PNG"), P("c.tif"), P("m.gif")});
+    AddFileList(*view, *host,
+                {P("A.png"), P("A.png"), P("b.jpg"), P("Z.PNG"), P("c.tif"), P("m.gif")});
     ThumbListModel& m = view->Model();
     m.Turn({1}, -90);  // the second A.png turned clockwise
     m.BeginSelectionBatch();
@@ -377,7 +391,8 @@ class ImageAddingTest : public QObject {
     m.Turn({0}, 90);
     view->Repaint();
     WaitForThumbnails();
-    QVERIFY(view->viewport()->grab().save(QStringLiteral(VELLIRO_BINARY_DIR) + "/imagelist_screenshot_all_selected.png"));
+    QVERIFY(view->viewport()->grab().save(QStringLiteral(VELLIRO_BINARY_DIR) +
+                                          "/imagelist_screenshot_all_selected.png"));
   }
 };
 

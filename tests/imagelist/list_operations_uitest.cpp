@@ -38,8 +38,12 @@ class ListOperationsTest : public QObject {
     host->refreshes = 0;
   }
   QPoint Centre(int index) const { return view->CellRectInViewport(index).center(); }
-  QPoint EmptySpace() const { return QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2); }
-  QString Letter(int index) const { return index < 0 ? QString("-") : QString(QChar(view->Model().BottomText(index).front())); }
+  QPoint EmptySpace() const {
+    return QPoint(view->viewport()->width() - 2, view->viewport()->height() - 2);
+  }
+  QString Letter(int index) const {
+    return index < 0 ? QString("-") : QString(QChar(view->Model().BottomText(index).front()));
+  }
   QString Order() const {
     QString s;
     for (int i = 0; i < view->Model().Count(); ++i) s += Letter(i);
@@ -88,23 +92,45 @@ class ListOperationsTest : public QObject {
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("current");
-    QTest::newRow("plain click") << "B" << "B" << "B";
-    QTest::newRow("Ctrl toggles in selection order") << "B,^D,^A" << "BDA" << "A";
-    QTest::newRow("Ctrl on a selected one takes it out") << "B,^D,^B" << "D" << "D";
-    QTest::newRow("Ctrl on the only one leaves none") << "B,^B" << "" << "-";
-    QTest::newRow("Shift range") << "C,+E" << "CDE" << "E";
-    QTest::newRow("Shift ranges from the first selected") << "C,+E,+A" << "ABC" << "C";
+    QTest::newRow("plain click") << "B"
+                                 << "B"
+                                 << "B";
+    QTest::newRow("Ctrl toggles in selection order") << "B,^D,^A"
+                                                     << "BDA"
+                                                     << "A";
+    QTest::newRow("Ctrl on a selected one takes it out") << "B,^D,^B"
+                                                         << "D"
+                                                         << "D";
+    QTest::newRow("Ctrl on the only one leaves none") << "B,^B"
+                                                      << ""
+                                                      << "-";
+    QTest::newRow("Shift range") << "C,+E"
+                                 << "CDE"
+                                 << "E";
+    QTest::newRow("Shift ranges from the first selected") << "C,+E,+A"
+                                                          << "ABC"
+                                                          << "C";
     QTest::newRow("Shift extends from the last Ctrl-click") << "D,^B,+E"
                                                             << "BCDE"
                                                             << "E";
-    QTest::newRow("Shift with nothing selected is a click") << "+C" << "C" << "C";
+    QTest::newRow("Shift with nothing selected is a click") << "+C"
+                                                            << "C"
+                                                            << "C";
     QTest::newRow("plain click inside a selection leaves that one") << "A,^B,^C,B"
                                                                     << "B"
                                                                     << "B";
-    QTest::newRow("click on empty space") << "A,^B,_" << "" << "-";
-    QTest::newRow("right-click takes an unselected one") << "A,^B,!D" << "D" << "D";
-    QTest::newRow("right-click on a selected one keeps") << "A,^B,!A" << "AB" << "B";
-    QTest::newRow("right-click on empty space keeps") << "A,^B,!_" << "AB" << "B";
+    QTest::newRow("click on empty space") << "A,^B,_"
+                                          << ""
+                                          << "-";
+    QTest::newRow("right-click takes an unselected one") << "A,^B,!D"
+                                                         << "D"
+                                                         << "D";
+    QTest::newRow("right-click on a selected one keeps") << "A,^B,!A"
+                                                         << "AB"
+                                                         << "B";
+    QTest::newRow("right-click on empty space keeps") << "A,^B,!_"
+                                                      << "AB"
+                                                      << "B";
   }
   void MouseSelection() {
     Fill("ABCDE");
@@ -118,8 +144,8 @@ class ListOperationsTest : public QObject {
     const auto states = [&] {
       QString s;
       for (QAction* a : {actions->PM_Prev, actions->PM_R90, actions->PM_R270, actions->PM_SelAll,
-                         actions->PM_SelBack, actions->PM_SelNone, actions->PM_Paste, actions->PM_DelSel,
-                         actions->PM_DelAll, actions->PM_Pro}) {
+                         actions->PM_SelBack, actions->PM_SelNone, actions->PM_Paste,
+                         actions->PM_DelSel, actions->PM_DelAll, actions->PM_Pro}) {
         s += a->isEnabled() ? '1' : '0';
       }
       return s;
@@ -331,8 +357,12 @@ class ListOperationsTest : public QObject {
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("current");
-    QTest::newRow("some") << "B,^D" << "ACE" << "E";
-    QTest::newRow("none") << "_" << "ABCDE" << "E";
+    QTest::newRow("some") << "B,^D"
+                          << "ACE"
+                          << "E";
+    QTest::newRow("none") << "_"
+                          << "ABCDE"
+                          << "E";
   }
   void InvertSelection() {
     Fill("ABCDE");
@@ -404,9 +434,15 @@ class ListOperationsTest : public QObject {
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<QString>("onto");  // a letter's cell, or ">" right of the last entry
     QTest::addColumn<QString>("order");
-    QTest::newRow("B onto D") << "B" << "D" << "ACBDE";
-    QTest::newRow("B past the end") << "B" << ">" << "ACDEB";
-    QTest::newRow("B and D onto A") << "B,^D" << "A" << "BDACE";
+    QTest::newRow("B onto D") << "B"
+                              << "D"
+                              << "ACBDE";
+    QTest::newRow("B past the end") << "B"
+                                    << ">"
+                                    << "ACDEB";
+    QTest::newRow("B and D onto A") << "B,^D"
+                                    << "A"
+                                    << "BDACE";
   }
   void MovingByDragAndDrop() {
     Fill("ABCDE");
@@ -437,8 +473,9 @@ class ListOperationsTest : public QObject {
     Fill("ABC");
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Centre(0));
     QVERIFY(view->DragArmed());
-    QMouseEvent move(QEvent::MouseMove, QPointF(Centre(0) + QPoint(5, 4)), view->viewport()->mapToGlobal(QPointF(Centre(0) + QPoint(5, 4))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(Centre(0) + QPoint(5, 4)),
+                     view->viewport()->mapToGlobal(QPointF(Centre(0) + QPoint(5, 4))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     QVERIFY(view->DragArmed());  // 9 pixels: not yet
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Centre(0));

@@ -28,7 +28,8 @@ inline QString WritePicture(const QDir& dir, const QString& name, QSize size = {
 }
 
 // A GIF or TIFF (by name) holding frames of distinct colours.
-inline QString WriteFrames(const QDir& dir, const QString& name, int frames, QSize size = {24, 16}) {
+inline QString WriteFrames(const QDir& dir, const QString& name, int frames,
+                           QSize size = {24, 16}) {
   static const bool started = VIPS_INIT("velliro-tests") == 0;
   Q_UNUSED(started);
   QImage tall(size.width(), size.height() * frames, QImage::Format_RGBA8888);
@@ -37,9 +38,9 @@ inline QString WriteFrames(const QDir& dir, const QString& name, int frames, QSi
     for (int y = 0; y < size.height(); ++y)
       for (int x = 0; x < size.width(); ++x) tall.setPixelColor(x, f * size.height() + y, colour);
   }
-  vips::VImage image = vips::VImage::new_from_memory(
-      tall.bits(), static_cast<size_t>(tall.sizeInBytes()), tall.width(), tall.height(), 4,
-      VIPS_FORMAT_UCHAR);
+  vips::VImage image =
+      vips::VImage::new_from_memory(tall.bits(), static_cast<size_t>(tall.sizeInBytes()),
+                                    tall.width(), tall.height(), 4, VIPS_FORMAT_UCHAR);
   image = image.copy();
   image.set("page-height", size.height());
   const QString path = dir.filePath(name);

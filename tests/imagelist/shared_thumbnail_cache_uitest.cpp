@@ -1,16 +1,16 @@
 // Thumbnails from the desktop's shared cache, from a camera's EXIF preview, and the cache
 // entries we write for the pictures we decode.
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
+#include <QUrl>
 
 #include "imagelist/picture_fixtures.h"
 #include "imagelist/shared_thumbnail_cache.h"
@@ -37,7 +37,9 @@ int ModeOf(const QString& path) {
   return st.st_mode & 0777;
 }
 
-QColor Middle(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() * 3 / 4); }
+QColor Middle(const QImage& image) {
+  return image.pixelColor(image.width() / 2, image.height() * 3 / 4);
+}
 
 bool Near(QColor a, QColor b) {
   return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
@@ -131,7 +133,7 @@ class SharedThumbnailCacheTest : public QObject {
     const QByteArray uri = "file://" + QUrl::toPercentEncoding(file, "/");
     QCOMPARE(cache.Uri(file), uri);
     const QString entry = cache.Folder() + '/' +
-        QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
+                          QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + ".png";
     QCOMPARE(cache.EntryPath(file), entry);
 
     QImageReader reader(entry, "png");

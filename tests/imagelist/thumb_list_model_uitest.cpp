@@ -1,7 +1,6 @@
 // The list entries and their selection, without a window.
 #include <QSignalSpy>
 #include <QTest>
-
 #include <algorithm>
 
 #include "imagelist/entry_slots.h"
@@ -193,11 +192,16 @@ class ThumbListModelTest : public QObject {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("current");
-    QTest::newRow("B onto D") << "B" << 3 << "ACBDE" << "B";
-    QTest::newRow("B past the end") << "B" << 5 << "ACDEB" << "B";
-    QTest::newRow("B and D onto A") << "DB" << 0 << "BDACE" << "B";
-    QTest::newRow("A and E onto C") << "AE" << 2 << "BAECD" << "A";
-    QTest::newRow("D back to the front") << "D" << 0 << "DABCE" << "D";
+    QTest::newRow("B onto D") << "B" << 3 << "ACBDE"
+                              << "B";
+    QTest::newRow("B past the end") << "B" << 5 << "ACDEB"
+                                    << "B";
+    QTest::newRow("B and D onto A") << "DB" << 0 << "BDACE"
+                                    << "B";
+    QTest::newRow("A and E onto C") << "AE" << 2 << "BAECD"
+                                    << "A";
+    QTest::newRow("D back to the front") << "D" << 0 << "DABCE"
+                                         << "D";
   }
   void BlockMoves() {
     QFETCH(QString, selected);
@@ -226,7 +230,8 @@ class ThumbListModelTest : public QObject {
     QCOMPARE(QStringList({at(0), at(1)}).join(',').toLower(), QString("a.png0000,a.png0000"));
     QCOMPARE(at(2), QString("b.png0000"));
     // No natural number order; a prefix sorts first.
-    QCOMPARE(QStringList({at(3), at(4), at(5)}), QStringList({"img1.jpg0000", "img10.jpg0000", "img2.jpg0000"}));
+    QCOMPARE(QStringList({at(3), at(4), at(5)}),
+             QStringList({"img1.jpg0000", "img10.jpg0000", "img2.jpg0000"}));
     model.SortByBottomText(false);
     QCOMPARE(at(0), QString("img2.jpg0000"));
     QCOMPARE(at(3), QString("b.png0000"));
@@ -333,7 +338,8 @@ class ThumbListModelTest : public QObject {
     QTest::addColumn<QRect>("area");
     QTest::newRow("40 x 30 centred") << QSize(40, 30) << QRect(20, 25, 40, 30);
     QTest::newRow("halves go to the even neighbour") << QSize(41, 33) << QRect(20, 24, 41, 33);
-    QTest::newRow("halves go to the even neighbour, down") << QSize(43, 31) << QRect(18, 24, 43, 31);
+    QTest::newRow("halves go to the even neighbour, down")
+        << QSize(43, 31) << QRect(18, 24, 43, 31);
     QTest::newRow("as wide as the cell: fitted") << QSize(80, 30) << QRect(0, 0, 80, 80);
     QTest::newRow("as high as the picture area: fitted") << QSize(30, 80) << QRect(0, 0, 80, 80);
     QTest::newRow("not made yet") << QSize() << QRect(0, 0, 80, 80);
@@ -360,10 +366,11 @@ class ThumbListModelTest : public QObject {
     QCOMPARE(grid.EntryAt(first.center()), 0);
     QCOMPARE(grid.EntryAt(seventh.center()), 6);
     QCOMPARE(grid.EntryAt(first.topLeft() - QPoint(1, 0)), -1);  // in the gap
-    QCOMPARE(grid.EntryAt(grid.CellRect(9).center()), -1);      // past the last entry
+    QCOMPARE(grid.EntryAt(grid.CellRect(9).center()), -1);       // past the last entry
 
     QCOMPARE(grid.InsertionIndexAt(grid.CellRect(3).center()), 3);
-    QCOMPARE(grid.InsertionIndexAt(QPoint(559, first.center().y())), 6);  // right of the row: its end
+    QCOMPARE(grid.InsertionIndexAt(QPoint(559, first.center().y())),
+             6);  // right of the row: its end
     QCOMPARE(grid.InsertionIndexAt(QPoint(559, seventh.center().y())), 8);  // never past the count
     QCOMPARE(grid.InsertionIndexAt(grid.CellRect(10).center()), 8);
     QCOMPARE(grid.InsertionIndexAt(QPoint(0, 0)), 0);

@@ -33,16 +33,20 @@ bool ExpectedWhite(const TPictureBitmap& in, int w, int h, int x, int y) {
     const long long top = std::max(j * h, y * in_h), bottom = std::min((j + 1) * h, (y + 1) * in_h);
     if (bottom <= top) continue;
     for (long long i = 0; i < in_w; ++i) {
-      const long long left = std::max(i * w, x * in_w), right = std::min((i + 1) * w, (x + 1) * in_w);
+      const long long left = std::max(i * w, x * in_w),
+                      right = std::min((i + 1) * w, (x + 1) * in_w);
       if (right <= left) continue;
-      if (!in.GetBit(static_cast<int>(i), static_cast<int>(j))) black += (right - left) * (bottom - top);
+      if (!in.GetBit(static_cast<int>(i), static_cast<int>(j)))
+        black += (right - left) * (bottom - top);
     }
   }
   return 2 * black <= in_w * in_h;  // the new pixel's whole area in these units
 }
 
 TEST(DownscaleBilevel, EveryPixelIsWhiteUnlessBlackCoversMoreThanHalf) {
-  struct Case { int in_w, in_h, w, h; };
+  struct Case {
+    int in_w, in_h, w, h;
+  };
   const Case cases[] = {
       {400, 30, 150, 11},  // 2.67 times, as an A4 scan at quality 20
       {130, 40, 129, 40},  // one column less, rows kept: a pixel may decide a column
@@ -52,7 +56,8 @@ TEST(DownscaleBilevel, EveryPixelIsWhiteUnlessBlackCoversMoreThanHalf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in_w << "x" << c.in_h << " to " << c.w << "x" << c.h);
-    const TPictureBitmap in = Speckled(c.in_w, c.in_h, static_cast<std::uint32_t>(c.in_w * 7 + c.w));
+    const TPictureBitmap in =
+        Speckled(c.in_w, c.in_h, static_cast<std::uint32_t>(c.in_w * 7 + c.w));
     const TPictureBitmap out = DownscaleBilevel(in, c.w, c.h);
     ASSERT_EQ(out.PixelFormat(), TPixelFormat::pf1g);
     ASSERT_EQ(out.Width(), c.w);
@@ -76,7 +81,8 @@ TEST(DownscaleBilevel, ThreePixelStrokesStayAndHairlinesFade) {
     SCOPED_TRACE(offset);
     TPictureBitmap in(90, 9, TPixelFormat::pf1g);
     for (int y = 0; y < 9; ++y) {
-      for (int x = 0; x < 90; ++x) in.SetBit(x, y, !(x >= 30 + offset && x < 33 + offset) && x != 70);
+      for (int x = 0; x < 90; ++x)
+        in.SetBit(x, y, !(x >= 30 + offset && x < 33 + offset) && x != 70);
     }
     const TPictureBitmap out = DownscaleBilevel(in, 30, 3);
     int black = 0;

@@ -16,7 +16,9 @@ using fixtures::Quadrants;
 using fixtures::TempFolder;
 using vips::VImage;
 
-int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int Shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 std::string Q(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
@@ -33,7 +35,8 @@ TEST(ContainerOrientation, HeifAvifAndJpegXlComeOutUpright) {
   stored.jpegsave(jpeg.c_str(), VImage::option()->set("Q", 95));
 
   const auto heic = dir / "o6.heic", avif = dir / "o6.avif", jxl = dir / "o6.jxl";
-  ASSERT_EQ(Shell("heif-enc -q 90 " + Q(jpeg) + " -o " + Q(heic)), 0) << "heif-enc (libheif-examples)";
+  ASSERT_EQ(Shell("heif-enc -q 90 " + Q(jpeg) + " -o " + Q(heic)), 0)
+      << "heif-enc (libheif-examples)";
   ASSERT_EQ(Shell("heif-enc -A -q 90 " + Q(jpeg) + " -o " + Q(avif)), 0);
   ASSERT_EQ(Shell("cjxl " + Q(jpeg) + " " + Q(jxl)), 0) << "cjxl (libjxl-tools)";
 

@@ -13,18 +13,20 @@ namespace velliro {
 namespace {
 
 TEST(IsPictureFile, JudgesTheExtensionInAnyCase) {
-  struct Case { const char* name; bool picture; };
+  struct Case {
+    const char* name;
+    bool picture;
+  };
   const Case cases[] = {
-      {"scan.JPG", true},      {"a.jpeg", true},     {"b.Tif", true},       {"c.fax", true},
-      {"icon.ico", true},      {"x.pcx", true},      {"x.DCM", true},       {"x.v2", true},
-      {"x.tga", true},         {"x.pbm", true},      {"x.webp", true},      {"x.heic", true},
-      {"x.AVIF", true},        {"x.jxl", true},
-      {"raw.CR2", true},       {"raw.dng", true},    {"raw.3fr", true},     {"x.psd", true},
-      {"/dir.png/x.gif", true}, {"照片.png", true},  {".jpg", true},        {".hidden.bmp", true},
-      {"scan", false},         {"scan.", false},     {"scan.pdf", false},   {"x.eps", false},
-      {"x.ps", false},         {"x.svg", false},     {"clip.avi", false},   {"clip.MPG", false},
-      {"clip.mpeg", false},    {"clip.mpe", false},  {"clip.wmv", false},   {"notes.txt", false},
-      {"x.jpg.bak", false},    {"/dir.png/x", false},
+      {"scan.JPG", true},  {"a.jpeg", true},      {"b.Tif", true},          {"c.fax", true},
+      {"icon.ico", true},  {"x.pcx", true},       {"x.DCM", true},          {"x.v2", true},
+      {"x.tga", true},     {"x.pbm", true},       {"x.webp", true},         {"x.heic", true},
+      {"x.AVIF", true},    {"x.jxl", true},       {"raw.CR2", true},        {"raw.dng", true},
+      {"raw.3fr", true},   {"x.psd", true},       {"/dir.png/x.gif", true}, {"照片.png", true},
+      {".jpg", true},      {".hidden.bmp", true}, {"scan", false},          {"scan.", false},
+      {"scan.pdf", false}, {"x.eps", false},      {"x.ps", false},          {"x.svg", false},
+      {"clip.avi", false}, {"clip.MPG", false},   {"clip.mpeg", false},     {"clip.mpe", false},
+      {"clip.wmv", false}, {"notes.txt", false},  {"x.jpg.bak", false},     {"/dir.png/x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsPictureFile(c.name), c.picture) << c.name;
 }
@@ -67,13 +69,13 @@ TEST(ScanFolder, ListsPictureNamesWithoutRecursion) {
 }
 
 TEST(SortFileList, SortsByFullPathRegardlessOfCase) {
-  std::vector<std::filesystem::path> names = {
-      "/p/b.jpg", "/p/c.tif", "/p/A.png", "/P/z.jpg", "/p/a.png", "/p/Émile.jpg", "/p/élan.jpg",
-      "/p/sub/a.jpg", "/p/b.jpg"};
+  std::vector<std::filesystem::path> names = {"/p/b.jpg",    "/p/c.tif",     "/p/A.png",
+                                              "/P/z.jpg",    "/p/a.png",     "/p/Émile.jpg",
+                                              "/p/élan.jpg", "/p/sub/a.jpg", "/p/b.jpg"};
   SortFileList(names);
-  const std::vector<std::filesystem::path> want = {
-      "/p/A.png", "/p/a.png",    "/p/b.jpg",     "/p/b.jpg",    "/p/c.tif",
-      "/p/sub/a.jpg", "/P/z.jpg", "/p/élan.jpg", "/p/Émile.jpg"};
+  const std::vector<std::filesystem::path> want = {"/p/A.png", "/p/a.png",    "/p/b.jpg",
+                                                   "/p/b.jpg", "/p/c.tif",    "/p/sub/a.jpg",
+                                                   "/P/z.jpg", "/p/élan.jpg", "/p/Émile.jpg"};
   EXPECT_EQ(names, want);
 }
 

@@ -1,11 +1,11 @@
 // Frames of multi-frame files read in batches come out exactly as when read one by one.
 #include <gtest/gtest.h>
 #include <tiffio.h>
-#include <vips/vips8>
 
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vips/vips8>
 
 #include "imaging/frame_batch_cache.h"
 #include "imaging/vips_frame_reader.h"
@@ -50,7 +50,8 @@ void WriteTiffPages(const std::filesystem::path& file, int pages, bool palette) 
     TIFFSetField(tif, TIFFTAG_PAGENUMBER, p, pages);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(16 * bits / 8));
     for (int y = 0; y < 12; ++y) {
-      for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<std::uint8_t>(x * 37 + y * 11 + p * 5);
+      for (std::size_t x = 0; x < row.size(); ++x)
+        row[x] = static_cast<std::uint8_t>(x * 37 + y * 11 + p * 5);
       TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(y), 0);
     }
     TIFFWriteDirectory(tif);
@@ -75,15 +76,18 @@ TEST(FrameBatchTest, BatchedFramesEqualFramesReadAlone) {
   TempFolder dir;
   const int kPages = 40;
   const auto grey = [](int p) {
-    return (VImage::xyz(16, 12)[0] * 9 + p * 5).cast(VIPS_FORMAT_UCHAR).copy(
-        VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    return (VImage::xyz(16, 12)[0] * 9 + p * 5)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
   };
   const auto colour = [](int p) {
     return (fixtures::Quadrants(16, 12) + p * 3).cast(VIPS_FORMAT_UCHAR);
   };
   const auto bilevel = [](int p) {
-    return (VImage::xyz(16, 12)[0] > (p % 16)).ifthenelse(255, 0).cast(VIPS_FORMAT_UCHAR).copy(
-        VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    return (VImage::xyz(16, 12)[0] > (p % 16))
+        .ifthenelse(255, 0)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
   };
   struct Case {
     const char* name;
@@ -94,13 +98,16 @@ TEST(FrameBatchTest, BatchedFramesEqualFramesReadAlone) {
       {"colour.tif",
        [&](const auto& f) {
          Pages(kPages, 16, 12, colour)
-             .tiffsave(f.c_str(), VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW));
+             .tiffsave(f.c_str(),
+                       VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW));
        }},
       {"bilevel.tif",
        [&](const auto& f) {
          Pages(kPages, 16, 12, bilevel)
-             .tiffsave(f.c_str(), VImage::option()->set("bitdepth", 1)->set(
-                                      "compression", VIPS_FOREIGN_TIFF_COMPRESSION_CCITTFAX4));
+             .tiffsave(f.c_str(),
+                       VImage::option()
+                           ->set("bitdepth", 1)
+                           ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_CCITTFAX4));
        }},
       {"frames.gif", [&](const auto& f) { Pages(kPages, 16, 12, colour).gifsave(f.c_str()); }},
       {"palette.tif", [&](const auto& f) { WriteTiffPages(f, kPages, true); }},

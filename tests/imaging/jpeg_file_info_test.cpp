@@ -61,11 +61,11 @@ TEST(InspectJpeg, ReadsWhatEmbeddingNeeds) {
   EXPECT_TRUE(info->adobe);
   ASSERT_GT(info->icc.size(), 132u) << "the profile's pieces joined";
   EXPECT_EQ(info->icc.substr(16, 4), "CMYK");
-  EXPECT_EQ(info->icc.size(), static_cast<std::size_t>(
-                                  static_cast<unsigned char>(info->icc[0]) << 24 |
-                                  static_cast<unsigned char>(info->icc[1]) << 16 |
-                                  static_cast<unsigned char>(info->icc[2]) << 8 |
-                                  static_cast<unsigned char>(info->icc[3])));
+  EXPECT_EQ(info->icc.size(),
+            static_cast<std::size_t>(static_cast<unsigned char>(info->icc[0]) << 24 |
+                                     static_cast<unsigned char>(info->icc[1]) << 16 |
+                                     static_cast<unsigned char>(info->icc[2]) << 8 |
+                                     static_cast<unsigned char>(info->icc[3])));
 
   // Bytes after the end marker are not part of the data.
   info = Inspect(baseline + "trailing");

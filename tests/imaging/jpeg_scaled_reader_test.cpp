@@ -1,13 +1,14 @@
 // JPEG decoding at libjpeg's M/8 scales against the general reader at full size.
+#include "imaging/jpeg_scaled_reader.h"
+
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 #include <cmath>
 #include <thread>
 #include <vector>
+#include <vips/vips8>
 
 #include "imaging/decoded_frame.h"
-#include "imaging/jpeg_scaled_reader.h"
 #include "imaging/picture_reader.h"
 #include "imaging/picture_transform.h"
 #include "imaging/vips_frame_reader.h"
@@ -26,10 +27,11 @@ VImage PhotoLike(int width, int height) {
   const VImage x = xy[0], y = xy[1];
   const VImage r = (x * 0.02).sin() * 60 + 128 + (y * 0.05).cos() * 30;
   const VImage g = (x / width) * 200 + 20 + (x + y > width).ifthenelse(30, 0);
-  const VImage noise = VImage::gaussnoise(width, height, VImage::option()->set("sigma", 12))
-                           .gaussblur(0.8);
+  const VImage noise =
+      VImage::gaussnoise(width, height, VImage::option()->set("sigma", 12)).gaussblur(0.8);
   const VImage b = ((x - y) * 0.01).sin() * 70 + 120 + noise;
-  return r.bandjoin(g).bandjoin(b)
+  return r.bandjoin(g)
+      .bandjoin(b)
       .cast(VIPS_FORMAT_UCHAR)
       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
@@ -63,11 +65,13 @@ TPictureBitmap Reference(const std::filesystem::path& file, int width, int heigh
 }
 
 TEST(JpegScaledReader, PicksTheSmallestScaleThatCovers) {
-  struct Case { int w, h, need_w, need_h, m; };
+  struct Case {
+    int w, h, need_w, need_h, m;
+  };
   const Case cases[] = {
-      {800, 600, 0, 0, 8},     {800, 600, 900, 900, 8}, {800, 600, 100, 75, 1},
-      {800, 600, 101, 10, 2},  {800, 600, 300, 225, 3}, {800, 600, 301, 0, 8},
-      {801, 601, 101, 76, 1},  {6000, 4000, 1300, 860, 2}, {6000, 4000, 2000, 1400, 3},
+      {800, 600, 0, 0, 8},      {800, 600, 900, 900, 8},    {800, 600, 100, 75, 1},
+      {800, 600, 101, 10, 2},   {800, 600, 300, 225, 3},    {800, 600, 301, 0, 8},
+      {801, 601, 101, 76, 1},   {6000, 4000, 1300, 860, 2}, {6000, 4000, 2000, 1400, 3},
       {6000, 4000, 5000, 1, 7},
   };
   for (const auto& c : cases) {
@@ -89,8 +93,7 @@ TEST(JpegScaledReader, AgreesWithTheFullSizeDecodeAtEveryScale) {
     EXPECT_EQ(scaled->bitmap.Width(), 960 * m / 8);
     EXPECT_EQ(scaled->bitmap.Height(), 720 * m / 8);
     EXPECT_EQ(scaled->full_width, 960);
-    const Difference d =
-        Compare(ResamplePicture(scaled->bitmap, w, h), Reference(photo, w, h));
+    const Difference d = Compare(ResamplePicture(scaled->bitmap, w, h), Reference(photo, w, h));
     EXPECT_LE(d.mean_abs, 1.0);
     EXPECT_GE(d.psnr, 40.0);
   }
@@ -110,7 +113,8 @@ TEST(JpegScaledReader, FlatAreasStayExact) {
       .jpegsave(flat.c_str());
   const std::optional<TDecodedFrame> scaled = DecodeJpegScaled(flat, 200, 150);
   ASSERT_TRUE(scaled);
-  EXPECT_EQ(Compare(ResamplePicture(scaled->bitmap, 200, 150), Reference(flat, 200, 150)).largest, 0);
+  EXPECT_EQ(Compare(ResamplePicture(scaled->bitmap, 200, 150), Reference(flat, 200, 150)).largest,
+            0);
 }
 
 TEST(JpegScaledReader, LeavesColourManagedAndCmykPicturesToTheGeneralReader) {
@@ -118,7 +122,9 @@ TEST(JpegScaledReader, LeavesColourManagedAndCmykPicturesToTheGeneralReader) {
   fixtures::Quadrants(64, 48)
       .icc_transform("p3", VImage::option()->set("input_profile", "srgb"))
       .jpegsave((dir / "p3.jpg").c_str());
-  fixtures::Quadrants(64, 48).colourspace(VIPS_INTERPRETATION_CMYK).jpegsave((dir / "cmyk.jpg").c_str());
+  fixtures::Quadrants(64, 48)
+      .colourspace(VIPS_INTERPRETATION_CMYK)
+      .jpegsave((dir / "cmyk.jpg").c_str());
   fixtures::Quadrants(64, 48).pngsave((dir / "not.jpg").c_str());
   for (const char* name : {"p3.jpg", "cmyk.jpg", "not.jpg"}) {
     EXPECT_FALSE(DecodeJpegScaled(dir / name, 0, 0)) << name;

@@ -1,12 +1,12 @@
 // The resampler's libvips path against its own loops.
+#include "imaging/lanczos_resampler.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <thread>
 #include <vector>
-
-#include "imaging/lanczos_resampler.h"
 
 namespace velliro {
 namespace {
@@ -44,12 +44,14 @@ double Psnr(const TPlane& a, const TPlane& b, double* mean_abs) {
 }
 
 TEST(LanczosResampler, AgreesWithItsOwnLoops) {
-  struct Case { int channels, width, height; };
+  struct Case {
+    int channels, width, height;
+  };
   const Case cases[] = {
-      {3, 640, 427},  // a little smaller, as after a DCT-scaled decode
-      {3, 400, 300},  // about a half
-      {3, 250, 100},  // whole blocks first, then the rest
-      {1, 517, 389},  // grey and alpha planes
+      {3, 640, 427},   // a little smaller, as after a DCT-scaled decode
+      {3, 400, 300},   // about a half
+      {3, 250, 100},   // whole blocks first, then the rest
+      {1, 517, 389},   // grey and alpha planes
       {3, 1000, 700},  // enlarging stays on the loops
   };
   for (const auto& c : cases) {

@@ -5,7 +5,12 @@
 namespace velliro {
 
 TEST(PictureBitmap, RowsArePaddedToFourBytes) {
-  struct Case { int width; TPixelFormat format; std::size_t row_bytes; std::size_t stride; };
+  struct Case {
+    int width;
+    TPixelFormat format;
+    std::size_t row_bytes;
+    std::size_t stride;
+  };
   const Case cases[] = {
       {10, TPixelFormat::pf1g, 2, 4},      // 10 bits need two bytes, padded to four
       {33, TPixelFormat::pf1g, 5, 8},      // one bit past a 32-pixel group

@@ -67,7 +67,11 @@ std::array<int, 3> Rgb(const TPictureBitmap& bitmap, int x, int y) {
     return ::testing::AssertionFailure() << "not pf24RGB";
   }
   const int w = bitmap.Width(), h = bitmap.Height();
-  struct Probe { int x, y; std::array<int, 3> rgb; const char* where; };
+  struct Probe {
+    int x, y;
+    std::array<int, 3> rgb;
+    const char* where;
+  };
   const Probe probes[] = {{w / 4, h / 4, {255, 0, 0}, "top left (red)"},
                           {3 * w / 4, h / 4, {0, 255, 0}, "top right (green)"},
                           {w / 4, 3 * h / 4, {0, 0, 255}, "bottom left (blue)"},
@@ -76,8 +80,8 @@ std::array<int, 3> Rgb(const TPictureBitmap& bitmap, int x, int y) {
     const auto got = Rgb(bitmap, p.x, p.y);
     for (int c = 0; c < 3; ++c) {
       if (std::abs(got[c] - p.rgb[c]) > tolerance) {
-        return ::testing::AssertionFailure() << p.where << " is " << got[0] << "," << got[1]
-                                             << "," << got[2];
+        return ::testing::AssertionFailure()
+               << p.where << " is " << got[0] << "," << got[1] << "," << got[2];
       }
     }
   }
@@ -111,13 +115,15 @@ std::string BigEndian(std::uint32_t v) {
 }
 
 std::string Chunk(const std::string& type, const std::string& data) {
-  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data +
+         BigEndian(Crc32(type + data));
 }
 
 }  // namespace
 
 std::string PngHeaderOnly(unsigned width, unsigned height) {
-  const std::string ihdr = BigEndian(width) + BigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
+  const std::string ihdr =
+      BigEndian(width) + BigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5);
   return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IEND", "");
 }
 

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vips/vips8>
 
 #include "imaging/picture_bitmap.h"
 

@@ -76,57 +76,93 @@ TEST(ReadPicture, ReadsTheFormatsOfTheTable) {
   const Case cases[] = {
       {"photo.jpg", [](auto f) { Quadrants(64, 48).jpegsave(f.c_str()); }, 0, quadrants(40)},
       {"photo.png", [](auto f) { Quadrants(64, 48).pngsave(f.c_str()); }, 0, quadrants(0)},
-      {"deep.png", [](auto f) { (Quadrants(64, 48).cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT)
-                                    .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
-                                    .pngsave(f.c_str()); }, 0, quadrants(1)},
-      {"grey.png", [](auto f) { (VImage::xyz(64, 48)[0] * 3).cast(VIPS_FORMAT_UCHAR).pngsave(f.c_str()); }, 0,
+      {"deep.png",
+       [](auto f) {
+         (Quadrants(64, 48).cast(VIPS_FORMAT_USHORT) * 257)
+             .cast(VIPS_FORMAT_USHORT)
+             .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
+             .pngsave(f.c_str());
+       },
+       0, quadrants(1)},
+      {"grey.png",
+       [](auto f) { (VImage::xyz(64, 48)[0] * 3).cast(VIPS_FORMAT_UCHAR).pngsave(f.c_str()); }, 0,
        [](const TPictureBitmap& b) {
          const auto p = fixtures::Rgb(b, 10, 3);
-         return p == std::array<int, 3>{30, 30, 30} ? ::testing::AssertionSuccess()
-                                                    : ::testing::AssertionFailure() << p[0] << "," << p[1];
+         return p == std::array<int, 3>{30, 30, 30}
+                    ? ::testing::AssertionSuccess()
+                    : ::testing::AssertionFailure() << p[0] << "," << p[1];
        }},
-      {"photo.webp", [](auto f) { Quadrants(64, 48).webpsave(f.c_str(), VImage::option()->set("lossless", true)); },
+      {"photo.webp",
+       [](auto f) {
+         Quadrants(64, 48).webpsave(f.c_str(), VImage::option()->set("lossless", true));
+       },
        0, quadrants(0)},
       {"photo.bmp", magick("bmp"), 0, quadrants(0)},
-      {"photo.tga", magick("tga"), 0, quadrants(0)},   // stored bottom-up
-      {"photo.vda", magick("tga"), 0, quadrants(0)},   // Targa without a signature, other name
-      {"scan.g3n", [](auto f) { BilevelPage(72, 20).magicksave(f.c_str(), VImage::option()->set("format", "fax")); },
-       0, [](const TPictureBitmap& b) {  // raw G3 fax data; ImageMagick makes its pages 1728 wide
+      {"photo.tga", magick("tga"), 0, quadrants(0)},  // stored bottom-up
+      {"photo.vda", magick("tga"), 0, quadrants(0)},  // Targa without a signature, other name
+      {"scan.g3n",
+       [](auto f) {
+         BilevelPage(72, 20).magicksave(f.c_str(), VImage::option()->set("format", "fax"));
+       },
+       0,
+       [](const TPictureBitmap& b) {  // raw G3 fax data; ImageMagick makes its pages 1728 wide
          return b.PixelFormat() == TPixelFormat::pf1g && !b.GetBit(0, 5) && b.GetBit(50, 5)
-                    ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not the fax";
+                    ? ::testing::AssertionSuccess()
+                    : ::testing::AssertionFailure() << "not the fax";
        }},
       {"photo.pcx", magick("pcx"), 0, quadrants(0)},
       {"photo.psd", magick("psd"), 0, quadrants(0)},
-      {"photo.dng", [](auto f) { Quadrants(64, 48).jpegsave(f.c_str()); }, 0, quadrants(40)},  // raw name, JPEG inside
+      {"photo.dng", [](auto f) { Quadrants(64, 48).jpegsave(f.c_str()); }, 0,
+       quadrants(40)},  // raw name, JPEG inside
       {"frames.gif", [](auto f) { Frames(3).gifsave(f.c_str()); }, 2,
        [](const TPictureBitmap& b) {
          const auto p = fixtures::Rgb(b, 5, 5);
          return p[0] > 190 && p[1] < 70 ? ::testing::AssertionSuccess()
                                         : ::testing::AssertionFailure() << p[0] << "," << p[1];
        }},
-      {"frames.dcx", [](auto f) { Frames(3).magicksave(f.c_str(), VImage::option()->set("format", "dcx")); }, 2,
+      {"frames.dcx",
+       [](auto f) { Frames(3).magicksave(f.c_str(), VImage::option()->set("format", "dcx")); }, 2,
        [](const TPictureBitmap& b) {
          const auto p = fixtures::Rgb(b, 5, 5);
          return p[0] > 190 && p[1] < 70 ? ::testing::AssertionSuccess()
                                         : ::testing::AssertionFailure() << p[0] << "," << p[1];
        }},
-      {"scan.tif", [](auto f) { VImage pages = BilevelPage(70, 20).join(BilevelPage(70, 20), VIPS_DIRECTION_VERTICAL).copy();
-                                  pages.set("page-height", 20);
-                                  pages.tiffsave(f.c_str(), VImage::option()->set("bitdepth", 1)
-                                              ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_CCITTFAX4)); },
+      {"scan.tif",
+       [](auto f) {
+         VImage pages =
+             BilevelPage(70, 20).join(BilevelPage(70, 20), VIPS_DIRECTION_VERTICAL).copy();
+         pages.set("page-height", 20);
+         pages.tiffsave(f.c_str(),
+                        VImage::option()
+                            ->set("bitdepth", 1)
+                            ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_CCITTFAX4));
+       },
        1, bilevel},
-      {"scan.png", [](auto f) { BilevelPage(70, 20).pngsave(f.c_str(), VImage::option()->set("bitdepth", 1)); }, 0, bilevel},
-      {"mixed.png", [](auto f) { BilevelPage(70, 20).join((VImage::black(70, 5) + 128).cast(VIPS_FORMAT_UCHAR),
-                                                          VIPS_DIRECTION_VERTICAL).pngsave(f.c_str()); }, 0,
+      {"scan.png",
+       [](auto f) { BilevelPage(70, 20).pngsave(f.c_str(), VImage::option()->set("bitdepth", 1)); },
+       0, bilevel},
+      {"mixed.png",
+       [](auto f) {
+         BilevelPage(70, 20)
+             .join((VImage::black(70, 5) + 128).cast(VIPS_FORMAT_UCHAR), VIPS_DIRECTION_VERTICAL)
+             .pngsave(f.c_str());
+       },
+       0,
        [](const TPictureBitmap& b) {  // grey only below black and white rows: colour after all
-         const bool ok = b.PixelFormat() == TPixelFormat::pf24RGB && fixtures::Rgb(b, 0, 5)[0] == 0 &&
-                         fixtures::Rgb(b, 35, 5)[0] == 255 && fixtures::Rgb(b, 69, 0)[0] == 0 &&
+         const bool ok = b.PixelFormat() == TPixelFormat::pf24RGB &&
+                         fixtures::Rgb(b, 0, 5)[0] == 0 && fixtures::Rgb(b, 35, 5)[0] == 255 &&
+                         fixtures::Rgb(b, 69, 0)[0] == 0 &&
                          fixtures::Rgb(b, 3, 22) == std::array<int, 3>{128, 128, 128};
-         return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "rows widened wrongly";
+         return ok ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "rows widened wrongly";
        }},
       {"scan.pbm", [](auto f) { fixtures::WriteBytes(f, BilevelPbm(70, 20)); }, 0, bilevel},
-      {"scan.bmp", [](auto f) { BilevelPage(70, 20).magicksave(f.c_str(), VImage::option()->set("format", "bmp")
-                                    ->set("bitdepth", 1)); }, 0, bilevel},
+      {"scan.bmp",
+       [](auto f) {
+         BilevelPage(70, 20).magicksave(f.c_str(),
+                                        VImage::option()->set("format", "bmp")->set("bitdepth", 1));
+       },
+       0, bilevel},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +183,9 @@ TEST(ReadPicture, KeepsAlphaAndGreyAlpha) {
   TempFolder dir;
   const VImage alpha = (VImage::xyz(64, 48)[0] >= 32).ifthenelse(0, 255).cast(VIPS_FORMAT_UCHAR);
   Quadrants(64, 48).bandjoin(alpha).pngsave((dir / "rgba.png").c_str());
-  (VImage::black(64, 48) + 90).cast(VIPS_FORMAT_UCHAR).bandjoin(alpha)
+  (VImage::black(64, 48) + 90)
+      .cast(VIPS_FORMAT_UCHAR)
+      .bandjoin(alpha)
       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W))
       .pngsave((dir / "greya.png").c_str());
 
@@ -175,14 +213,22 @@ TEST(ReadPicture, KeepsAlphaAndGreyAlpha) {
 // What the file must store so that orientation o shows the quadrants upright.
 VImage StoredFor(int orientation, const VImage& upright) {
   switch (orientation) {
-    case 2: return upright.fliphor();
-    case 3: return upright.rot180();
-    case 4: return upright.flipver();
-    case 5: return upright.rot90().fliphor();
-    case 6: return upright.rot270();
-    case 7: return upright.rot270().fliphor();
-    case 8: return upright.rot90();
-    default: return upright;
+    case 2:
+      return upright.fliphor();
+    case 3:
+      return upright.rot180();
+    case 4:
+      return upright.flipver();
+    case 5:
+      return upright.rot90().fliphor();
+    case 6:
+      return upright.rot270();
+    case 7:
+      return upright.rot270().fliphor();
+    case 8:
+      return upright.rot90();
+    default:
+      return upright;
   }
 }
 
@@ -222,7 +268,8 @@ TEST(ReadPicture, ConvertsCmykAndEmbeddedProfilesToSrgb) {
   EXPECT_LT(red[2], 90);
 
   // The same quadrants stored in Display P3 numbers, with the P3 profile embedded.
-  const VImage p3 = Quadrants(64, 48).icc_transform("p3", VImage::option()->set("input_profile", "srgb"));
+  const VImage p3 =
+      Quadrants(64, 48).icc_transform("p3", VImage::option()->set("input_profile", "srgb"));
   p3.pngsave((dir / "p3.png").c_str());
   EXPECT_TRUE(HasQuadrants(ReadPicture(dir / "p3.png", {}), 8));
   EXPECT_LT(p3.getpoint(5, 5)[0], 245) << "the fixture must differ from sRGB";
@@ -236,7 +283,11 @@ TEST(ReadPicture, ShrinksOnLoadButNeverBelowTheSizeAsked) {
   VImage turned = Quadrants(800, 600).rot270().copy();
   turned.set("orientation", 6);
   turned.jpegsave((dir / "turned.jpg").c_str());
-  struct Case { const char* file; int min_w, min_h, want_w, want_h; const char* why; };
+  struct Case {
+    const char* file;
+    int min_w, min_h, want_w, want_h;
+    const char* why;
+  };
   const Case cases[] = {
       {"big.jpg", 0, 0, 800, 600, "no size asked: full size"},
       {"big.jpg", 150, 100, 200, 150, "1/4 meets both, 1/8 would not"},
@@ -283,13 +334,18 @@ TEST(ReadPicture, BadInputFailsWithPictureReadError) {
   fixtures::WriteBytes(dir / "huge.jpg", huge_jpeg);
   std::filesystem::create_directory(dir / "folder.png");
 
-  struct Case { const char* name; TReadParams params; };
+  struct Case {
+    const char* name;
+    TReadParams params;
+  };
   const Case cases[] = {
-      {"missing.jpg", {}},   {"empty.jpg", {}},   {"cut.jpg", {}},        {"cut.png", {}},
-      {"notes.jpg", {}},     {"notes.cr2", {}},   {"huge.png", {}},    {"huge.png", {0, 100, 100}},
-      {"huge.jpg", {}},      {"huge.jpg", {0, 100, 100}},  // shrunk, then the data run out
-      {"folder.png", {}},    {"good.jpg", {1, 0, 0}},      {"good.jpg", {-1, 0, 0}},
-      {"good.bmp", {1, 0, 0}},  // no second frame, through ImageMagick
+      {"missing.jpg", {}},      {"empty.jpg", {}},
+      {"cut.jpg", {}},          {"cut.png", {}},
+      {"notes.jpg", {}},        {"notes.cr2", {}},
+      {"huge.png", {}},         {"huge.png", {0, 100, 100}},
+      {"huge.jpg", {}},         {"huge.jpg", {0, 100, 100}},  // shrunk, then the data run out
+      {"folder.png", {}},       {"good.jpg", {1, 0, 0}},
+      {"good.jpg", {-1, 0, 0}}, {"good.bmp", {1, 0, 0}},  // no second frame, through ImageMagick
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,7 +386,11 @@ TEST(FrameCount, CountsAsTheFormatTableSays) {
   Quadrants(64, 48).jpegsave((dir / "photo.dng").c_str());
   fixtures::WriteBytes(dir / "empty.gif", "");
   std::filesystem::create_directory(dir / "folder.png");
-  struct Case { const char* name; int frames; const char* why; };
+  struct Case {
+    const char* name;
+    int frames;
+    const char* why;
+  };
   const Case cases[] = {
       {"photo.jpg", 1, "single frame"},
       {"frames.gif", 3, "GIF frames"},

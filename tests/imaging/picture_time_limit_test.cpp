@@ -1,4 +1,6 @@
 // A picture that takes longer than its time limit is given up; without a limit it is read.
+#include "imaging/picture_time_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,7 +8,6 @@
 #include <thread>
 
 #include "imaging/picture_reader.h"
-#include "imaging/picture_time_limit.h"
 #include "picture_fixture_helpers.h"
 
 namespace velliro {

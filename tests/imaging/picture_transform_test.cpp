@@ -58,7 +58,10 @@ std::vector<std::string> BitRows(const TPictureBitmap& b) {
 }
 
 TEST(RotatePicture, TurnsCounterClockwiseWithAlpha) {
-  struct Case { int angle; std::vector<std::string> rows; };
+  struct Case {
+    int angle;
+    std::vector<std::string> rows;
+  };
   const Case cases[] = {
       {0, {"abc", "def"}},
       {90, {"cf", "be", "ad"}},
@@ -81,7 +84,7 @@ TEST(RotatePicture, KeepsBilevelPicturesBilevel) {
   const TPictureBitmap left = RotatePicture(source, 90);
   ASSERT_EQ(left.PixelFormat(), TPixelFormat::pf1g);
   EXPECT_EQ(BitRows(left), (std::vector<std::string>{"#..", "...", "...", "...", "...", "...",
-                                                    "...", "...", "...", "..#", "#.#"}));
+                                                     "...", "...", "...", "..#", "#.#"}));
   EXPECT_EQ(BitRows(RotatePicture(source, 180)),
             (std::vector<std::string>{".........##", "...........", "#.........#"}));
   // Four quarter turns give the picture back, bit for bit, padding included.
@@ -92,7 +95,9 @@ TEST(RotatePicture, KeepsBilevelPicturesBilevel) {
 }
 
 TEST(ResamplePicture, HitsTheExactSizeAndKeepsFlatColours) {
-  struct Case { int from_w, from_h, to_w, to_h; };
+  struct Case {
+    int from_w, from_h, to_w, to_h;
+  };
   const Case cases[] = {
       {400, 300, 295, 222},  // a typical page reduction
       {7, 5, 1, 1},          // down to one pixel
@@ -148,7 +153,8 @@ TEST(ResamplePicture, TransparentPixelsLendNoColour) {
 TEST(ResamplePicture, OpaqueAlphaResamplesLikeNoAlpha) {
   TPictureBitmap plain(60, 40, TPixelFormat::pf24RGB);
   for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 180; ++x) plain.Row(y)[x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
+    for (int x = 0; x < 180; ++x)
+      plain.Row(y)[x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256);
   }
   TPictureBitmap opaque = plain;
   opaque.AddAlpha();
@@ -174,7 +180,9 @@ TEST(ResamplePicture, KeepsBilevelPicturesBilevel) {
 }
 
 TEST(RemoveAlphaOntoWhite, BlendsOntoWhiteAndDropsTheAlpha) {
-  struct Case { std::uint8_t colour, alpha, result; };
+  struct Case {
+    std::uint8_t colour, alpha, result;
+  };
   const Case cases[] = {{0, 0, 255}, {0, 255, 0}, {0, 128, 127}, {100, 255, 100}, {200, 51, 244}};
   TPictureBitmap b(5, 1, TPixelFormat::pf24RGB);
   b.AddAlpha();

@@ -88,10 +88,14 @@ TEST(DecodeBilevelTiff, MatchesTheGeneralReaderBitForBit) {
   };
   const Case cases[] = {
       {"G4, min-is-white, one strip", {}},
-      {"uncompressed min-is-black in strips of 3", {70, 20, COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, FILLORDER_MSB2LSB, 3, 1}},
-      {"LZW, low bit first, whole bytes, turned", {64, 20, COMPRESSION_LZW, PHOTOMETRIC_MINISWHITE, FILLORDER_LSB2MSB, 7, 6}},
-      {"PackBits, 9 wide, one row per strip, mirrored", {9, 5, COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, FILLORDER_MSB2LSB, 1, 4}},
-      {"G3, invalid orientation", {70, 20, COMPRESSION_CCITTFAX3, PHOTOMETRIC_MINISWHITE, FILLORDER_MSB2LSB, 20, 9}},
+      {"uncompressed min-is-black in strips of 3",
+       {70, 20, COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, FILLORDER_MSB2LSB, 3, 1}},
+      {"LZW, low bit first, whole bytes, turned",
+       {64, 20, COMPRESSION_LZW, PHOTOMETRIC_MINISWHITE, FILLORDER_LSB2MSB, 7, 6}},
+      {"PackBits, 9 wide, one row per strip, mirrored",
+       {9, 5, COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, FILLORDER_MSB2LSB, 1, 4}},
+      {"G3, invalid orientation",
+       {70, 20, COMPRESSION_CCITTFAX3, PHOTOMETRIC_MINISWHITE, FILLORDER_MSB2LSB, 20, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

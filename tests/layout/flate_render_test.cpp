@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-
 #include <vips/vips8>
 
 #include "layout_test_helpers.h"
@@ -21,7 +20,8 @@ TPictureBitmap Picture(int width, int height, TPixelFormat format, bool alpha, u
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = bitmap.Row(y);
     if (format == TPixelFormat::pf1g) {
-      for (int x = 0; x < width; ++x) bitmap.SetBit(x, y, x < width / 3 ? (random() & 1) : ((x / 5 + y / 3) & 1));
+      for (int x = 0; x < width; ++x)
+        bitmap.SetBit(x, y, x < width / 3 ? (random() & 1) : ((x / 5 + y / 3) & 1));
       continue;
     }
     for (int x = 0; x < width; ++x) {
@@ -63,22 +63,26 @@ std::vector<std::uint32_t> PopplerImage(const fs::path& pdf, int n, int& width, 
   EXPECT_TRUE(started);
   const fs::path prefix = fs::path(pdf).replace_extension();
   int status = 0;
-  const std::string messages = RunCommand("pdfimages -png " + Quoted(pdf) + " " + Quoted(prefix) + " 2>&1", &status);
+  const std::string messages =
+      RunCommand("pdfimages -png " + Quoted(pdf) + " " + Quoted(prefix) + " 2>&1", &status);
   EXPECT_EQ(status, 0) << messages;
   char name[32];
   std::snprintf(name, sizeof name, "-%03d.png", n);
-  const vips::VImage image = vips::VImage::new_from_file((prefix.string() + name).c_str())
-                                 .cast(VIPS_FORMAT_UCHAR);
+  const vips::VImage image =
+      vips::VImage::new_from_file((prefix.string() + name).c_str()).cast(VIPS_FORMAT_UCHAR);
   width = image.width();
   height = image.height();
   std::vector<std::uint32_t> pixels;
   std::size_t size = 0;
   auto* memory = static_cast<std::uint8_t*>(image.write_to_memory(&size));
   const int bands = image.bands();
-  for (std::size_t i = 0; i + static_cast<std::size_t>(bands) <= size; i += static_cast<std::size_t>(bands)) {
+  for (std::size_t i = 0; i + static_cast<std::size_t>(bands) <= size;
+       i += static_cast<std::size_t>(bands)) {
     const std::uint8_t* p = memory + i;
     // 1-bit PNGs come back as 0 and 1 in some versions: widen them.
-    auto widen = [&](std::uint8_t v) -> std::uint32_t { return image.bands() == 1 && v == 1 ? 255 : v; };
+    auto widen = [&](std::uint8_t v) -> std::uint32_t {
+      return image.bands() == 1 && v == 1 ? 255 : v;
+    };
     pixels.push_back(bands >= 3 ? widen(p[0]) << 16 | widen(p[1]) << 8 | widen(p[2])
                                 : widen(p[0]) << 16 | widen(p[0]) << 8 | widen(p[0]));
   }
@@ -119,7 +123,8 @@ TEST(FlateRenderTest, EveryPixelFormatIsLossless) {
     ASSERT_EQ(raster.height, bitmap.Height());
     int wrong = 0;
     for (int y = 0; y < bitmap.Height(); ++y) {
-      for (int x = 0; x < bitmap.Width(); ++x) wrong += raster.Pixel(x, y) != Expected(bitmap, x, y);
+      for (int x = 0; x < bitmap.Width(); ++x)
+        wrong += raster.Pixel(x, y) != Expected(bitmap, x, y);
     }
     EXPECT_EQ(wrong, 0) << "mupdf " << kind.name;
 
@@ -140,7 +145,8 @@ TEST(FlateRenderTest, EveryPixelFormatIsLossless) {
             expected = bitmap.GetBit(x, y) ? 0xFFFFFF : 0;
           } else {
             const std::uint8_t* p = bitmap.Row(y) + 3 * x;
-            expected = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+            expected = static_cast<std::uint32_t>(p[2]) << 16 |
+                       static_cast<std::uint32_t>(p[1]) << 8 | p[0];
           }
           wrong += pixels[static_cast<std::size_t>(y * width + x)] != expected;
         }

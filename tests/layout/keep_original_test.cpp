@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
-#include <vips/vips8>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <vips/vips8>
 
 #include "imaging/picture_reader.h"
 #include "layout/core/conversion_run.h"
@@ -21,7 +21,8 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kW
 
 bool Near(std::uint32_t a, std::uint32_t b) {
   for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 48) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+        48) {
       return false;
     }
   }
@@ -29,7 +30,8 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 }
 
 // Colours at the centres of the four quadrants: top left, top right, bottom left, bottom right.
-void ExpectQuadrants(const Raster& raster, std::array<std::uint32_t, 4> colours, const std::string& why) {
+void ExpectQuadrants(const Raster& raster, std::array<std::uint32_t, 4> colours,
+                     const std::string& why) {
   const int xs[2] = {raster.width / 4, raster.width * 3 / 4};
   const int ys[2] = {raster.height / 4, raster.height * 3 / 4};
   for (int i = 0; i < 4; ++i) {
@@ -52,14 +54,22 @@ PageSettings KeepingSettings() {
 // The stored pixels of a picture that its EXIF orientation turns into `upright`.
 VImage StoredFor(const VImage& upright, int orientation) {
   switch (orientation) {
-    case 2: return upright.fliphor();
-    case 3: return upright.rot180();
-    case 4: return upright.flipver();
-    case 5: return upright.rot90().fliphor();  // the transpose is its own inverse
-    case 6: return upright.rot270();
-    case 7: return upright.rot90().flipver();
-    case 8: return upright.rot90();
-    default: return upright;
+    case 2:
+      return upright.fliphor();
+    case 3:
+      return upright.rot180();
+    case 4:
+      return upright.flipver();
+    case 5:
+      return upright.rot90().fliphor();  // the transpose is its own inverse
+    case 6:
+      return upright.rot270();
+    case 7:
+      return upright.rot90().flipver();
+    case 8:
+      return upright.rot90();
+    default:
+      return upright;
   }
 }
 
@@ -69,8 +79,8 @@ double Psnr(const Raster& a, const TPictureBitmap& b) {
     for (int x = 0; x < b.Width(); ++x) {
       const std::uint8_t* p = b.Row(y) + 3 * x;  // blue, green, red
       const std::uint32_t q = a.Pixel(x, y);
-      const int d[3] = {static_cast<int>(q >> 16 & 0xFF) - p[2], static_cast<int>(q >> 8 & 0xFF) - p[1],
-                        static_cast<int>(q & 0xFF) - p[0]};
+      const int d[3] = {static_cast<int>(q >> 16 & 0xFF) - p[2],
+                        static_cast<int>(q >> 8 & 0xFF) - p[1], static_cast<int>(q & 0xFF) - p[0]};
       for (int v : d) squares += v * v;
     }
   }
@@ -90,17 +100,23 @@ TEST(KeepOriginalTest, JpegBytesGoInAsTheyAreAndShowUpright) {
   };
   const std::array<std::uint32_t, 4> kUpright = {kRed, kGreen, kBlue, kWhite};
   const Case cases[] = {
-      {1, 0, false, kUpright}, {2, 0, false, kUpright}, {3, 0, true, kUpright},
-      {4, 0, false, kUpright}, {5, 0, false, kUpright}, {6, 0, true, kUpright},
-      {7, 0, false, kUpright}, {8, 0, false, kUpright},
+      {1, 0, false, kUpright},
+      {2, 0, false, kUpright},
+      {3, 0, true, kUpright},
+      {4, 0, false, kUpright},
+      {5, 0, false, kUpright},
+      {6, 0, true, kUpright},
+      {7, 0, false, kUpright},
+      {8, 0, false, kUpright},
       // A user's quarter turn counter-clockwise on top of the EXIF one.
       {6, 90, false, {kGreen, kWhite, kRed, kBlue}},
       {1, 180, false, {kWhite, kBlue, kGreen, kRed}},
   };
   for (const Case& c : cases) {
-    const std::string why = "orientation " + std::to_string(c.orientation) + " angle " +
-                            std::to_string(c.angle);
-    const fs::path jpeg = dir / ("o" + std::to_string(c.orientation) + "a" + std::to_string(c.angle) + ".jpg");
+    const std::string why =
+        "orientation " + std::to_string(c.orientation) + " angle " + std::to_string(c.angle);
+    const fs::path jpeg =
+        dir / ("o" + std::to_string(c.orientation) + "a" + std::to_string(c.angle) + ".jpg");
     VImage stored = StoredFor(upright, c.orientation).copy();
     stored.set("orientation", c.orientation);
     stored.jpegsave(jpeg.c_str(), VImage::option()->set("Q", 95)->set("interlace", c.progressive));
@@ -133,8 +149,9 @@ TEST(KeepOriginalTest, GreyAndCmykJpegsKeepTheirColours) {
       pixels.push_back(static_cast<std::uint8_t>(180 - x - y / 2));
     }
   }
-  const VImage soft = VImage::new_from_memory(pixels.data(), pixels.size(), 96, 64, 3, VIPS_FORMAT_UCHAR)
-                          .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  const VImage soft =
+      VImage::new_from_memory(pixels.data(), pixels.size(), 96, 64, 3, VIPS_FORMAT_UCHAR)
+          .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
   const fs::path cmyk = dir / "cmyk.jpg", grey = dir / "grey.jpg";
   soft.icc_export(VImage::option()->set("output_profile", "cmyk"))
       .jpegsave(cmyk.c_str(), VImage::option()->set("Q", 95));
@@ -217,7 +234,9 @@ std::vector<std::uint8_t> Pattern(int width, int height) {
     for (int x = 0; x < width; ++x) {
       const bool on = (x < width / 2 && y < height / 2) || ((x * x + 3 * y) % 11 == 0) ||
                       (x > width / 2 && (x / 3 + y / 2) % 4 == 0);
-      if (on) bits[row_bytes * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (on)
+        bits[row_bytes * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8)] |=
+            static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
   }
   return bits;
@@ -233,19 +252,22 @@ void WriteFax(const fs::path& file, const FaxFile& kind, int width, int height) 
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, kind.photometric);
   TIFFSetField(tif, TIFFTAG_FILLORDER, kind.fill_order);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, kind.compression);
-  if (kind.compression == COMPRESSION_CCITTFAX3) TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, kind.g3_options);
+  if (kind.compression == COMPRESSION_CCITTFAX3)
+    TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, kind.g3_options);
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   std::vector<std::uint8_t> bits = Pattern(width, height);
   const std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
   for (int y = 0; y < height; ++y) {
-    TIFFWriteScanline(tif, bits.data() + row_bytes * static_cast<std::size_t>(y), static_cast<std::uint32_t>(y), 0);
+    TIFFWriteScanline(tif, bits.data() + row_bytes * static_cast<std::size_t>(y),
+                      static_cast<std::uint32_t>(y), 0);
   }
   TIFFClose(tif);
 }
 
 // The strip as stored, and the page as libtiff decodes it (true = black).
-void ReadFax(const fs::path& file, std::string& strip, std::vector<bool>& black, int& width, int& height) {
+void ReadFax(const fs::path& file, std::string& strip, std::vector<bool>& black, int& width,
+             int& height) {
   TIFF* tif = TIFFOpen(file.c_str(), "r");
   ASSERT_NE(tif, nullptr);
   std::uint16_t photometric = 0;
@@ -278,10 +300,16 @@ TEST(KeepOriginalTest, FaxStripsGoInAsTheyAreAndShowTheSamePixels) {
       {"g4-msb-black", {COMPRESSION_CCITTFAX4, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISBLACK, 0}, 2},
       {"g4-lsb-black", {COMPRESSION_CCITTFAX4, FILLORDER_LSB2MSB, PHOTOMETRIC_MINISBLACK, 0}, 2},
       {"g3-1d", {COMPRESSION_CCITTFAX3, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, 0}, 3},
-      {"g3-2d", {COMPRESSION_CCITTFAX3, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, GROUP3OPT_2DENCODING}, 3},
-      {"g3-2d-fill-lsb", {COMPRESSION_CCITTFAX3, FILLORDER_LSB2MSB, PHOTOMETRIC_MINISBLACK,
-                          GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS}, 3},
-      {"g3-1d-fill", {COMPRESSION_CCITTFAX3, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, GROUP3OPT_FILLBITS}, 3},
+      {"g3-2d",
+       {COMPRESSION_CCITTFAX3, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, GROUP3OPT_2DENCODING},
+       3},
+      {"g3-2d-fill-lsb",
+       {COMPRESSION_CCITTFAX3, FILLORDER_LSB2MSB, PHOTOMETRIC_MINISBLACK,
+        GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS},
+       3},
+      {"g3-1d-fill",
+       {COMPRESSION_CCITTFAX3, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, GROUP3OPT_FILLBITS},
+       3},
   };
   for (const auto& c : cases) {
     const fs::path tiff = dir / (std::string(c.name) + ".tif");
@@ -291,7 +319,8 @@ TEST(KeepOriginalTest, FaxStripsGoInAsTheyAreAndShowTheSamePixels) {
     int width = 0, height = 0;
     ReadFax(tiff, strip, black, width, height);
     if (c.kind.fill_order == FILLORDER_LSB2MSB) {
-      TIFFReverseBits(reinterpret_cast<std::uint8_t*>(strip.data()), static_cast<tmsize_t>(strip.size()));
+      TIFFReverseBits(reinterpret_cast<std::uint8_t*>(strip.data()),
+                      static_cast<tmsize_t>(strip.size()));
     }
     PageSettings settings = KeepingSettings();
     settings.compression = static_cast<Compression>(c.code);
@@ -326,7 +355,11 @@ TEST(KeepOriginalTest, FaxStripsGoInAsTheyAreAndShowTheSamePixels) {
       for (int x = 0; x < width; ++x) {
         const bool want = black[static_cast<std::size_t>(y * width + x)];
         wrong_mupdf += (raster.Pixel(x, y) == 0) != want;
-        const bool poppler_black = (static_cast<std::uint8_t>(pbm[pbm_row * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8)]) >> (7 - x % 8)) & 1;
+        const bool poppler_black =
+            (static_cast<std::uint8_t>(
+                 pbm[pbm_row * static_cast<std::size_t>(y) + static_cast<std::size_t>(x / 8)]) >>
+             (7 - x % 8)) &
+            1;
         wrong_poppler += poppler_black != want;
       }
     }

@@ -1,5 +1,7 @@
 // Pictures in flight stay within the pixel budget whatever the number of threads; one
 // larger than the whole budget is still read, alone.
+#include "layout/core/pixel_budget.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include "layout/core/pixel_budget.h"
 
 namespace velliro {
 namespace {

@@ -15,7 +15,10 @@ std::string Hex(const std::array<std::uint8_t, 16>& digest) {
 }
 
 TEST(Md5, KnownDigests) {
-  const struct { std::string input; const char* digest; } cases[] = {
+  const struct {
+    std::string input;
+    const char* digest;
+  } cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"abc", "900150983cd24fb0d6963f7d28e17f72"},
       {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},

@@ -1,5 +1,7 @@
 // The file being saved has no name in the target folder until it is complete, and
 // temporary files a killed save left there long ago are cleared away.
+#include "pdf/pdf_atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -8,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "pdf/pdf_atomic_file.h"
 #include "pdf_test_helpers.h"
 
 namespace velliro {
@@ -37,15 +38,15 @@ TEST_F(AtomicFile, NoNameUntilCompleteAndStaleTemporariesCleared) {
   fs::create_directories(folder);
   const fs::path target = folder / "doc.pdf";
   const std::set<std::string> before = {
-      ".doc.pdf.0123abcd.tmp",   // ours, two days old: removed
-      ".other.pdf.89abcdef.tmp", // ours for another file, two days old: removed
-      ".doc.pdf.fedcba98.tmp",   // ours, an hour old: maybe still being written
-      "notes.tmp",               // not ours
-      ".doc.pdf.XYZ.tmp",        // not ours
+      ".doc.pdf.0123abcd.tmp",    // ours, two days old: removed
+      ".other.pdf.89abcdef.tmp",  // ours for another file, two days old: removed
+      ".doc.pdf.fedcba98.tmp",    // ours, an hour old: maybe still being written
+      "notes.tmp",                // not ours
+      ".doc.pdf.XYZ.tmp",         // not ours
   };
   for (const std::string& name : before) pdftest::WriteFile(folder / name, "x");
-  for (const char* name : {".doc.pdf.0123abcd.tmp", ".other.pdf.89abcdef.tmp", "notes.tmp",
-                           ".doc.pdf.XYZ.tmp"}) {
+  for (const char* name :
+       {".doc.pdf.0123abcd.tmp", ".other.pdf.89abcdef.tmp", "notes.tmp", ".doc.pdf.XYZ.tmp"}) {
     Age(folder / name, 48);
   }
   Age(folder / ".doc.pdf.fedcba98.tmp", 1);
@@ -56,14 +57,14 @@ TEST_F(AtomicFile, NoNameUntilCompleteAndStaleTemporariesCleared) {
     out << "%PDF-1.4 new";
     out.flush();
     const std::set<std::string> during = Names(folder);
-    EXPECT_EQ(during, (std::set<std::string>{".doc.pdf.fedcba98.tmp", "notes.tmp",
-                                             ".doc.pdf.XYZ.tmp"}))
+    EXPECT_EQ(during,
+              (std::set<std::string>{".doc.pdf.fedcba98.tmp", "notes.tmp", ".doc.pdf.XYZ.tmp"}))
         << "nothing of the new file is visible while it is written";
     file.Commit();
   }
   EXPECT_EQ(pdftest::ReadFile(target), "%PDF-1.4 new");
-  EXPECT_EQ(Names(folder), (std::set<std::string>{"doc.pdf", ".doc.pdf.fedcba98.tmp",
-                                                  "notes.tmp", ".doc.pdf.XYZ.tmp"}));
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"doc.pdf", ".doc.pdf.fedcba98.tmp", "notes.tmp",
+                                                  ".doc.pdf.XYZ.tmp"}));
 }
 
 }  // namespace

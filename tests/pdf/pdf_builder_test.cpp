@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,8 +106,7 @@ TEST_F(PDFBuilder, OnePageWithPictureAndPageNumber) {
       "/Encoding /WinAnsiEncoding\n>>\n>>\n"
       "/ExtGState << /GSF255 << /ca 1\n>>\n/GSS255 << /CA 1\n>>\n>>\n>>",
       "<< /Creator (Velliro)\n/CreationDate (D:20240131235959)\n>>",
-      "<< /Length " + std::to_string(content.size()) + "\n>>\nstream\n" + content +
-          "\nendstream",
+      "<< /Length " + std::to_string(content.size()) + "\n>>\nstream\n" + content + "\nendstream",
       "<< /Type /Page\n/Resources 2 0 R\n/MediaBox [0 0 595 842 ]\n/Contents 4 0 R\n"
       "/Parent 7 0 R\n>>",
       "<< /Type /XObject\n/Subtype /Image\n/Length 6\n/ColorSpace /DeviceRGB\n"
@@ -126,14 +125,21 @@ TEST_F(PDFBuilder, ObjectsAreNumberedInOrderAndTheTableFindsThem) {
   builder.NewPage(100, 100);
   TPictureBitmap picture = pdftest::ColourPicture(3, 3, 1);
   picture.AddAlpha();
-  builder.AddImage(0, 0, 0, 0, picture, 0, 1, Compression::None);    // mask 6, image 7
-  builder.NewPage(200, 100);                                         // content 8, page 9
+  builder.AddImage(0, 0, 0, 0, picture, 0, 1, Compression::None);  // mask 6, image 7
+  builder.NewPage(200, 100);                                       // content 8, page 9
   EXPECT_EQ(builder.PageCount(), 2);
   const std::string pdf = Save(builder);
 
-  const struct { int number; const char* starts; } objects[] = {
-      {4, "<< /Length"}, {5, "<< /Type /Page\n"}, {6, "<< /Length 9\n/Type /XObject"},
-      {7, "<< /Type /XObject"}, {8, "<< /Length 0\n"}, {9, "<< /Type /Page\n"},
+  const struct {
+    int number;
+    const char* starts;
+  } objects[] = {
+      {4, "<< /Length"},
+      {5, "<< /Type /Page\n"},
+      {6, "<< /Length 9\n/Type /XObject"},
+      {7, "<< /Type /XObject"},
+      {8, "<< /Length 0\n"},
+      {9, "<< /Type /Page\n"},
       {10, "<< /Type /Pages\n/Kids [5 0 R 9 0 R ]\n/Count 2"},
   };
   const std::size_t xref = pdf.find("\nxref\n") + 1;
@@ -169,7 +175,8 @@ TEST_F(PDFBuilder, TextContentFragments) {
        "\n/GSS255 gs\n1.00 w\nBT\n/F0 18.00 Tf\n0 Tr\n(12) Tj\nET\nQ"},
       {"angle 90 adds one rotation line", "1", 90, 0, 0, 0, 1,
        "\nq\n1. 0. 0. 1. 297.00 10.00 cm\n0.00 1.00 -1.00 0.00 0 0 cm\n0.00 0.00 0.00 rg"
-       "\n/GSF255 gs\n0.00 0.00 0.00 RG\n/GSS255 gs\n1.00 w\nBT\n/F0 18.00 Tf\n0 Tr\n(1) Tj\nET\nQ"},
+       "\n/GSF255 gs\n0.00 0.00 0.00 RG\n/GSS255 gs\n1.00 w\nBT\n/F0 18.00 Tf\n0 Tr\n(1) "
+       "Tj\nET\nQ"},
       {"colours are 0x00BBGGRR; text escaped; mode and width", "a(b)", 0, 0x0000FF, 0x80FF00, 2,
        0.5,
        "\nq\n1. 0. 0. 1. 297.00 10.00 cm\n1.00 0.00 0.00 rg\n/GSF255 gs\n0.00 1.00 0.50 RG"
@@ -189,13 +196,16 @@ TEST_F(PDFBuilder, FontResourcesAreMadeOnceForStandardFontsOnly) {
   TPDFBuilder builder;
   Pin(builder);
   builder.NewPage(100, 100);
-  const struct { const char* font; int index; } uses[] = {
-      {"Arial", 0},            // not standard: F0, no resource
-      {"Times-Roman", 0},      // first standard font
-      {"Times-Roman", 0},      // shared
-      {"Helvetica", 1},        // second standard font
-      {"times-roman", 0},      // registered names are found ignoring case
-      {"courier", 0},          // standard names are matched with case: unknown
+  const struct {
+    const char* font;
+    int index;
+  } uses[] = {
+      {"Arial", 0},        // not standard: F0, no resource
+      {"Times-Roman", 0},  // first standard font
+      {"Times-Roman", 0},  // shared
+      {"Helvetica", 1},    // second standard font
+      {"times-roman", 0},  // registered names are found ignoring case
+      {"courier", 0},      // standard names are matched with case: unknown
       {"ZapfDingbats", 2},
   };
   std::string expected_content;
@@ -211,19 +221,23 @@ TEST_F(PDFBuilder, FontResourcesAreMadeOnceForStandardFontsOnly) {
     EXPECT_EQ(content.substr(at + 6, 2), std::to_string(use.index) + " ") << use.font;
     ++at;
   }
-  EXPECT_NE(pdf.find("/Font << /F0 << /Type /Font\n/Subtype /Type1\n/BaseFont /Times-Roman\n"
-                     "/Encoding /WinAnsiEncoding\n>>\n/F1 << /Type /Font\n/Subtype /Type1\n"
-                     "/BaseFont /Helvetica\n/Encoding /WinAnsiEncoding\n>>\n/F2 << /Type /Font\n"
-                     "/Subtype /Type1\n/BaseFont /ZapfDingbats\n/Encoding /WinAnsiEncoding\n>>\n>>"),
-            std::string::npos);
+  EXPECT_NE(
+      pdf.find("/Font << /F0 << /Type /Font\n/Subtype /Type1\n/BaseFont /Times-Roman\n"
+               "/Encoding /WinAnsiEncoding\n>>\n/F1 << /Type /Font\n/Subtype /Type1\n"
+               "/BaseFont /Helvetica\n/Encoding /WinAnsiEncoding\n>>\n/F2 << /Type /Font\n"
+               "/Subtype /Type1\n/BaseFont /ZapfDingbats\n/Encoding /WinAnsiEncoding\n>>\n>>"),
+      std::string::npos);
 }
 
 TEST_F(PDFBuilder, AlphaStatesKeepTheirFirstAlpha) {
   TPDFBuilder builder;
-  const struct { double alpha; bool fill; const char* name; } uses[] = {
-      {0.5, true, "GSF127"},  {0.501, true, "GSF127"}, {1, true, "GSF255"},
-      {0.5, false, "GSS127"}, {2, true, "GSF255"},     {-1, false, "GSS0"},
-      {0, true, "GSF0"},
+  const struct {
+    double alpha;
+    bool fill;
+    const char* name;
+  } uses[] = {
+      {0.5, true, "GSF127"}, {0.501, true, "GSF127"}, {1, true, "GSF255"}, {0.5, false, "GSS127"},
+      {2, true, "GSF255"},   {-1, false, "GSS0"},     {0, true, "GSF0"},
   };
   for (const auto& use : uses) {
     EXPECT_EQ(use.fill ? builder.FillAlphaState(use.alpha) : builder.StrokeAlphaState(use.alpha),
@@ -240,27 +254,41 @@ TEST_F(PDFBuilder, AlphaStatesKeepTheirFirstAlpha) {
 TEST_F(PDFBuilder, InformationTexts) {
   TPDFInfoTexts info;
   info.title = "Report (draft)";
-  info.author = "";                            // empty: left out
-  info.subject = "caf\xC3\xA9 (";              // é: UTF-16BE, escaped like any string
+  info.author = "";                                // empty: left out
+  info.subject = "caf\xC3\xA9 (";                  // é: UTF-16BE, escaped like any string
   info.keywords = "\xE4\xB8\xAD\xF0\x9F\x98\x80";  // 中 and an emoji (surrogate pair)
-  info.creator = "bad \xFF";                   // broken UTF-8 becomes U+FFFD
-  info.producer = "tab\there";                 // not printable ASCII
+  info.creator = "bad \xFF";                       // broken UTF-8 becomes U+FFFD
+  info.producer = "tab\there";                     // not printable ASCII
   TPDFBuilder builder;
   Pin(builder);
   const std::string pdf = Save(builder, info);
   const std::string expected =
       "3 0 obj\n<< /Title (Report \\(draft\\))\n"
-      "/Subject (\xFE\xFF\x00" "c\x00" "a\x00" "f\x00\xE9\x00 \x00\\()\n"
+      "/Subject (\xFE\xFF\x00"
+      "c\x00"
+      "a\x00"
+      "f\x00\xE9\x00 \x00\\()\n"
       "/Keywords (\xFE\xFF\x4E\x2D\xD8\x3D\xDE\x00)\n"
-      "/Creator (\xFE\xFF\x00" "b\x00" "a\x00" "d\x00 \xFF\xFD)\n"
-      "/Producer (\xFE\xFF\x00t\x00" "a\x00" "b\x00\\t\x00h\x00" "e\x00r\x00" "e)\n"
+      "/Creator (\xFE\xFF\x00"
+      "b\x00"
+      "a\x00"
+      "d\x00 \xFF\xFD)\n"
+      "/Producer (\xFE\xFF\x00t\x00"
+      "a\x00"
+      "b\x00\\t\x00h\x00"
+      "e\x00r\x00"
+      "e)\n"
       "/CreationDate (D:20240131235959)\n>>";
   const std::size_t at = pdf.find("3 0 obj\n");
   EXPECT_TRUE(SameBytes(std::string(expected), pdf.substr(at, std::string(expected).size())));
 }
 
 TEST_F(PDFBuilder, CreationDates) {
-  const struct { double date; const char* text; const char* why; } cases[] = {
+  const struct {
+    double date;
+    const char* text;
+    const char* why;
+  } cases[] = {
       {kPinnedDate, "D:20240131235959", "last second of a month"},
       {0.5, "D:18991230120000", "day zero at noon"},
       {1, "D:18991231000000", "day one"},
@@ -389,7 +417,8 @@ TEST_F(PDFBuilder, WriteErrorsReachTheCaller) {
 
 TEST_F(PDFBuilder, PlacingNeedsAPage) {
   TPDFBuilder builder;
-  EXPECT_THROW(builder.AddText("1", "Times-Roman", 0, 0, 10, 0, 0, 1, 0, 1, 0, 1), std::logic_error);
+  EXPECT_THROW(builder.AddText("1", "Times-Roman", 0, 0, 10, 0, 0, 1, 0, 1, 0, 1),
+               std::logic_error);
   EXPECT_THROW(
       builder.AddImage(0, 0, 0, 0, pdftest::ColourPicture(2, 2, 1), 0, 1, Compression::None),
       std::logic_error);

@@ -48,9 +48,11 @@ TEST_F(PDFImage, DictionaryPerFormatAndCompression) {
   const auto ccitt = [&](int k) {
     return "/Filter /CCITTFaxDecode\n/DecodeParms << /K " + std::to_string(k) +
            "\n/BlackIs1 true\n/Columns 37\n/Rows 5\n/EndOfLine false\n/Uncompressed true\n"
-           "/EncodedByteAlign false\n/EndOfBlock false\n>>\n" + ccitt_tail;
+           "/EncodedByteAlign false\n/EndOfBlock false\n>>\n" +
+           ccitt_tail;
   };
-  const std::string raw_colour = "/ColorSpace /DeviceRGB\n/BitsPerComponent 8\n/Width 800\n/Height 600";
+  const std::string raw_colour =
+      "/ColorSpace /DeviceRGB\n/BitsPerComponent 8\n/Width 800\n/Height 600";
   const struct {
     const char* why;
     const TPictureBitmap* bitmap;
@@ -110,7 +112,8 @@ TEST_F(PDFImage, SoftMaskComesFirstAndNamesSkipIt) {
   TPictureBitmap picture(3, 2, TPixelFormat::pf24RGB);
   picture.AddAlpha();
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) picture.AlphaRow(y)[x] = static_cast<std::uint8_t>(10 * (3 * y + x));
+    for (int x = 0; x < 3; ++x)
+      picture.AlphaRow(y)[x] = static_cast<std::uint8_t>(10 * (3 * y + x));
   }
   TPictureBitmap bilevel_with_alpha(8, 1, TPixelFormat::pf1g);
   bilevel_with_alpha.AddAlpha();
@@ -123,7 +126,8 @@ TEST_F(PDFImage, SoftMaskComesFirstAndNamesSkipIt) {
 
   EXPECT_NE(pdf.find("6 0 obj\n<< /Length 6\n/Type /XObject\n/Subtype /Image\n"
                      "/ColorSpace /DeviceGray\n/BitsPerComponent 8\n/Width 3\n/Height 2\n>>\n"
-                     "stream\n" + std::string("\0\x0A\x14\x1E\x28\x32", 6) + "\nendstream"),
+                     "stream\n" +
+                     std::string("\0\x0A\x14\x1E\x28\x32", 6) + "\nendstream"),
             std::string::npos);
   EXPECT_NE(pdf.find("/Width 3\n/Height 2\n/SMask 6 0 R\n>>"), std::string::npos);
   EXPECT_NE(pdf.find("/XObject << /lm1 7 0 R\n/lm2 8 0 R\n>>"), std::string::npos);
@@ -149,22 +153,27 @@ TEST_F(PDFImage, PlacingContentLines) {
 
 TEST_F(PDFImage, BoxSizeRules) {
   const TPictureBitmap picture = pdftest::ColourPicture(200, 100, 3);
-  const struct { int width, height; const char* translate; const char* scale; const char* why; }
-      cases[] = {
-          {0, 0, "100.00 950.00", "200.00 0. 0. 100.00", "0 is the bitmap's size"},
-          {-1, 50, "50.00 975.00", "100.00 0. 0. 50.00", "-1 width follows the height"},
-          {80, -1, "40.00 980.00", "80.00 0. 0. 40.00", "-1 height follows the width"},
-          {0, -1, "100.00 950.00", "200.00 0. 0. 100.00", "-1 height after width 0"},
-          {-30, -20, "15.00 990.00", "30.00 0. 0. 20.00", "other negatives count absolutely"},
-          {-1, 0, "0.50 950.00", "1.00 0. 0. 100.00", "-1 uses the unresolved height 0: below 1"},
-          {3, 1, "1.50 999.50", "3.00 0. 0. 1.00", "odd sizes centre on halves"},
-      };
+  const struct {
+    int width, height;
+    const char* translate;
+    const char* scale;
+    const char* why;
+  } cases[] = {
+      {0, 0, "100.00 950.00", "200.00 0. 0. 100.00", "0 is the bitmap's size"},
+      {-1, 50, "50.00 975.00", "100.00 0. 0. 50.00", "-1 width follows the height"},
+      {80, -1, "40.00 980.00", "80.00 0. 0. 40.00", "-1 height follows the width"},
+      {0, -1, "100.00 950.00", "200.00 0. 0. 100.00", "-1 height after width 0"},
+      {-30, -20, "15.00 990.00", "30.00 0. 0. 20.00", "other negatives count absolutely"},
+      {-1, 0, "0.50 950.00", "1.00 0. 0. 100.00", "-1 uses the unresolved height 0: below 1"},
+      {3, 1, "1.50 999.50", "3.00 0. 0. 1.00", "odd sizes centre on halves"},
+  };
   for (const auto& c : cases) {
     TPDFBuilder builder;
     builder.NewPage(1000, 1000);
     builder.AddImage(c.width, c.height, 0, 0, picture, 0, 1, Compression::None);
     const std::string expected = std::string("\nq\n1. 0. 0. 1. ") + c.translate + " cm\n" +
-                                 c.scale + " 0. 0. cm\n1. 0. 0. 1. -0.50 -0.50 cm\n/GSF255 gs"
+                                 c.scale +
+                                 " 0. 0. cm\n1. 0. 0. 1. -0.50 -0.50 cm\n/GSF255 gs"
                                  "\n/lm0 Do\nQ";
     EXPECT_TRUE(SameBytes(expected, PageContent(Save(builder)))) << c.why;
   }
@@ -200,9 +209,13 @@ TEST_F(PDFImage, EncodingOnSeveralThreadsGivesTheSameStreams) {
   TPictureBitmap colour = pdftest::ColourPicture(120, 80, 6);
   colour.AddAlpha();
   const TPictureBitmap bilevel = pdftest::BilevelPicture(300, 200, 6);
-  const struct { const TPictureBitmap* bitmap; Compression code; } jobs[] = {
-      {&colour, Compression::JPEG}, {&colour, Compression::LZW}, {&bilevel, Compression::G4},
-      {&bilevel, Compression::G3TwoD}, {&bilevel, Compression::RunLength}, {&colour, Compression::None},
+  const struct {
+    const TPictureBitmap* bitmap;
+    Compression code;
+  } jobs[] = {
+      {&colour, Compression::JPEG},       {&colour, Compression::LZW},
+      {&bilevel, Compression::G4},        {&bilevel, Compression::G3TwoD},
+      {&bilevel, Compression::RunLength}, {&colour, Compression::None},
   };
   std::vector<std::string> serial, parallel(std::size(jobs));
   for (const auto& job : jobs) {
@@ -219,18 +232,20 @@ TEST_F(PDFImage, EncodingOnSeveralThreadsGivesTheSameStreams) {
     });
   }
   for (auto& thread : threads) thread.join();
-  for (std::size_t i = 0; i < std::size(jobs); ++i) EXPECT_TRUE(SameBytes(serial[i], parallel[i])) << i;
+  for (std::size_t i = 0; i < std::size(jobs); ++i)
+    EXPECT_TRUE(SameBytes(serial[i], parallel[i])) << i;
 }
 
 TEST_F(PDFImage, RefusesWhatCannotBeEncoded) {
-  EXPECT_THROW(TPDFBuilder::EncodeImage(TPictureBitmap(0, 5, TPixelFormat::pf1g), Compression::None),
-               std::invalid_argument);
+  EXPECT_THROW(
+      TPDFBuilder::EncodeImage(TPictureBitmap(0, 5, TPixelFormat::pf1g), Compression::None),
+      std::invalid_argument);
   // The first code past the known ones, as a damaged settings value would give it.
   int unknown = 0;
   while (IsKnownCompression(static_cast<Compression>(unknown))) ++unknown;
-  EXPECT_THROW(TPDFBuilder::EncodeImage(pdftest::ColourPicture(2, 2, 1),
-                                        static_cast<Compression>(unknown)),
-               std::invalid_argument);
+  EXPECT_THROW(
+      TPDFBuilder::EncodeImage(pdftest::ColourPicture(2, 2, 1), static_cast<Compression>(unknown)),
+      std::invalid_argument);
 }
 
 }  // namespace

@@ -97,9 +97,10 @@ TEST(PDFObject, DictionariesKeepOrderDuplicatesAndNestInline) {
   font->Add("Encoding", MakeName("WinAnsiEncoding"));
   fonts->Add("F0", std::move(font));
   resources.Add("Font", std::move(fonts));
-  EXPECT_TRUE(SameBytes("<< /Font << /F0 << /Type /Font\n/Subtype /Type1\n/BaseFont /Times-Roman\n"
-                        "/Encoding /WinAnsiEncoding\n>>\n>>\n>>",
-                        Written(resources)));
+  EXPECT_TRUE(
+      SameBytes("<< /Font << /F0 << /Type /Font\n/Subtype /Type1\n/BaseFont /Times-Roman\n"
+                "/Encoding /WinAnsiEncoding\n>>\n>>\n>>",
+                Written(resources)));
 }
 
 TEST(PDFObject, DictionaryInsertAndReplaceWorkInPlace) {

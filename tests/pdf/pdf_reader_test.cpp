@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 struct RgbImage {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // R, G, B
+  std::vector<std::uint8_t> pixels;     // R, G, B
   std::vector<std::uint8_t> tolerance;  // per pixel: 1 where blending may round either way
 };
 
@@ -53,7 +53,8 @@ bool ReadPnm(const fs::path& file, RgbImage& image, int step = 1, int offset = 0
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const std::size_t i = (static_cast<std::size_t>(y * step + offset) * full_width +
-                             static_cast<std::size_t>(x * step + offset)) * channels;
+                             static_cast<std::size_t>(x * step + offset)) *
+                            channels;
       for (std::size_t c = 0; c < 3; ++c) {
         image.pixels.push_back(static_cast<std::uint8_t>(bytes[at + i + (channels == 3 ? c : 0)]));
       }
@@ -148,11 +149,17 @@ TEST_F(RealReaders, EveryPathChecksAndRendersBack) {
         const fs::path mupdf_out = Folder() / "mupdf.ppm";
         const fs::path poppler_out = Folder() / "poppler";
         ASSERT_EQ(pdftest::RunCommand("mutool draw -q -r 72 -o '" + mupdf_out.string() + "' '" +
-                                          pdf.string() + "' 1", &output), 0) << output;
+                                          pdf.string() + "' 1",
+                                      &output),
+                  0)
+            << output;
         // Poppler interpolates images drawn at less than four times their size, so it
         // renders at 288 dpi and the centre of every 4 x 4 block is compared.
         ASSERT_EQ(pdftest::RunCommand("pdftoppm -r 288 -singlefile '" + pdf.string() + "' '" +
-                                          poppler_out.string() + "'", &output), 0) << output;
+                                          poppler_out.string() + "'",
+                                      &output),
+                  0)
+            << output;
         RgbImage mupdf, poppler;
         ASSERT_TRUE(ReadPnm(mupdf_out, mupdf));
         ASSERT_TRUE(ReadPnm(poppler_out.string() + ".ppm", poppler, 4, 1));

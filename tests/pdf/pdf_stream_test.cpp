@@ -37,7 +37,8 @@ TEST_F(PDFStream, AppendDataGrowsLength) {
 TEST_F(PDFStream, SpilledStreamWritesTheSameBytesAndLeavesNoFile) {
   // Larger than the copy buffer, with every byte value.
   std::vector<std::uint8_t> data(3 * 1024 * 1024 + 17);
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  for (std::size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
   TPDFStreamObject stream(data.data(), data.size());
   stream.Dictionary().Add("Filter", MakeName("LZWDecode"));
   const std::string before = Written(stream);

@@ -101,7 +101,8 @@ int RunCommand(const std::string& command, std::string* output) {
   std::array<char, 4096> buffer;
   std::string text;
   std::size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), got);
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    text.append(buffer.data(), got);
   const int status = ::pclose(pipe);
   if (output != nullptr) *output = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -116,9 +117,9 @@ TPictureBitmap BilevelPicture(int width, int height, unsigned seed) {
       if (y < height / 3) {
         white = ((x / 7) + (y / 5)) % 2 == 0;  // blocks: long runs and edges
       } else if (y < 2 * height / 3) {
-        white = (random() % 4) != 0;           // noise: short runs
+        white = (random() % 4) != 0;  // noise: short runs
       } else {
-        white = x < width / 2;                 // one long edge
+        white = x < width / 2;  // one long edge
       }
       bitmap.SetBit(x, y, white);
     }

@@ -23,7 +23,7 @@ struct AppSettings {
   int jpegQuality = settings_range::kQuality.default_value;  // the quality, despite its name
   bool pageNumber = false;
   bool keepOriginal = false;  // KeepOriginal; written only when on, so older files match
-  std::string savePath;  // OPTION/SavePath: folder the last PDF was saved in; written when set
+  std::string savePath;       // OPTION/SavePath: folder the last PDF was saved in; written when set
 
   bool operator==(const AppSettings&) const = default;
 };

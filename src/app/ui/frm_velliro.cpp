@@ -18,9 +18,6 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "widgets/dialog_seam.h"
-#include "widgets/skinned_window.h"
-#include "widgets/skin_button.h"
 #include "common/replace_all.h"
 #include "i18n/core/language_index.h"
 #include "i18n/ui/language_switcher.h"
@@ -34,6 +31,9 @@
 #include "preview/frm_preview.h"
 #include "preview/frm_preview_pdf.h"
 #include "preview/layout_preview_request.h"
+#include "widgets/dialog_seam.h"
+#include "widgets/skin_button.h"
+#include "widgets/skinned_window.h"
 
 namespace velliro {
 namespace {
@@ -251,7 +251,7 @@ bool TFrmVelliro::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if ((watched == LabelLanguage || watched == ImageLanguage) &&
-             event->type() == QEvent::MouseButtonRelease) {
+      event->type() == QEvent::MouseButtonRelease) {
     LabelLanguageClick();
     return true;
   } else if (watched == LabelLanguage && event->type() == QEvent::KeyPress) {
@@ -273,9 +273,9 @@ void TFrmVelliro::SetUpKeyboard() {
                      static_cast<QWidget*>(LabelLanguage)}) {
     w->setFocusPolicy(Qt::TabFocus);
   }
-  const QList<QWidget*> order{BtnOpenFiles, BtnOpenFolder, BtnConvert, BtnHelp,
-                              LabelLanguage, ThumbView,    BtnAscend,  BtnDescend,
-                              pageControls_->Widgets().ComboBoxSize};
+  const QList<QWidget*> order{BtnOpenFiles, BtnOpenFolder, BtnConvert,
+                              BtnHelp,      LabelLanguage, ThumbView,
+                              BtnAscend,    BtnDescend,    pageControls_->Widgets().ComboBoxSize};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
   const std::pair<QKeySequence, QAbstractButton*> keys[] = {
@@ -299,8 +299,8 @@ void TFrmVelliro::ShowCompressionHint(bool popUp) {
   // The fax and run-length codes suit black-and-white pictures only; others are then
   // stored uncompressed, many times larger than as JPEG.
   const Compression code = pageControls_->ReadPageSettings().compression;
-  const bool bilevelOnly = code == Compression::RunLength || code == Compression::G4 ||
-                           code == Compression::G3TwoD;
+  const bool bilevelOnly =
+      code == Compression::RunLength || code == Compression::G4 || code == Compression::G3TwoD;
   const QString hint = bilevelOnly ? Message("MS_Uncompressed") : QString();
   QComboBox* list = pageControls_->Widgets().ComboBoxCop;
   list->setToolTip(hint);

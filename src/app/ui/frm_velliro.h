@@ -9,8 +9,8 @@
 
 #include "app/core/app_settings.h"
 #include "app/ui/app_environment.h"
-#include "widgets/skin_artwork.h"
 #include "i18n/core/message_texts.h"
+#include "widgets/skin_artwork.h"
 
 class QLabel;
 class QMenu;

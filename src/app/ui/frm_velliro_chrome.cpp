@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "widgets/form_shadow.h"
 #include "app/ui/frm_velliro.h"
 #include "app/ui/help_page.h"
-#include "widgets/skinned_window.h"
 #include "i18n/ui/language_switcher.h"
+#include "widgets/form_shadow.h"
+#include "widgets/skinned_window.h"
 
 namespace velliro {
 

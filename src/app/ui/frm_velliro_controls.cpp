@@ -8,13 +8,13 @@
 #include <QToolButton>
 
 #include "app/ui/frm_velliro.h"
-#include "widgets/skin_artwork.h"
-#include "widgets/skin_button.h"
-#include "widgets/skinned_window.h"
 #include "imagelist/sort_buttons.h"
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "layout/ui/page_setting_controls.h"
+#include "widgets/skin_artwork.h"
+#include "widgets/skin_button.h"
+#include "widgets/skinned_window.h"
 
 namespace velliro {
 namespace {

@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include "app/ui/app_environment.h"
-#include "widgets/dialog_seam.h"
 #include "app/ui/frm_velliro.h"
 #include "app/ui/guarded_application.h"
 #include "app/ui/single_instance_guard.h"
+#include "widgets/dialog_seam.h"
 
 namespace velliro {
 namespace {

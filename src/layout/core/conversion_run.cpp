@@ -100,8 +100,8 @@ class ConversionJob {
     }
     // Pictures are decoded at most at their full size; together they stay within the
     // budget whatever the number of threads.
-    const PixelBudget::Lease lease(budget_, static_cast<long long>(std::max(size.width, 0)) *
-                                                std::max(size.height, 0));
+    const PixelBudget::Lease lease(
+        budget_, static_cast<long long>(std::max(size.width, 0)) * std::max(size.height, 0));
     if (picture_size_mode_) {
       prepared.page =
           PictureSizePage(size.width, size.height, entry.angle, settings_.scale, settings_.margin);

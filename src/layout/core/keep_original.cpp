@@ -40,9 +40,9 @@ std::optional<TPictureSize> PlacedAtOwnSize(int width, int height, int orientati
 
 }  // namespace
 
-std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, int frame,
-                                            int angle, int cell_width, int cell_height,
-                                            int quality, Compression compression) {
+std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, int frame, int angle,
+                                            int cell_width, int cell_height, int quality,
+                                            Compression compression) {
   if (cell_width < 1 || cell_height < 1 || file.empty()) return std::nullopt;
   angle = ((angle % 360) + 360) % 360;
   if (angle % 90 != 0) return std::nullopt;

@@ -19,8 +19,8 @@ struct KeptPicture {
 // (counter-clockwise), fits the cell at its own size or keeps all its pixels at this
 // quality; nothing otherwise, and nothing for data a PDF reader could not take as it is,
 // so the caller goes the usual way.
-std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, int frame,
-                                            int angle, int cell_width, int cell_height,
-                                            int quality, Compression compression);
+std::optional<KeptPicture> KeepOriginalData(const std::filesystem::path& file, int frame, int angle,
+                                            int cell_width, int cell_height, int quality,
+                                            Compression compression);
 
 }  // namespace velliro

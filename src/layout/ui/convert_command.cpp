@@ -12,16 +12,16 @@
 #include <exception>
 #include <filesystem>
 
-#include "widgets/dialog_seam.h"
 #include "i18n/core/message_texts.h"
 #include "layout/core/conversion_run.h"
-#include "layout/core/output_guard.h"
 #include "layout/core/output_folder.h"
+#include "layout/core/output_guard.h"
 #include "layout/ui/background_priority.h"
 #include "layout/ui/image_list_access.h"
 #include "layout/ui/page_setting_controls.h"
 #include "layout/ui/size_mode.h"
 #include "layout/ui/spin_edit.h"
+#include "widgets/dialog_seam.h"
 
 namespace velliro {
 namespace {

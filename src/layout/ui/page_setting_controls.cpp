@@ -294,7 +294,7 @@ void PageSettingControls::SaveSettings(AppSettings& s) const {
 QList<QWidget*> PageSettingControls::SwitchedWhileConverting() const {
   return {w_.ComboBoxSize,    w_.SpinEditScale, w_.SpinEditMargin, w_.CheckBoxNum, w_.ComboBoxCop,
           w_.SpinEditQuality, w_.ComboBoxPos,   w_.ComboBoxMerge,  w_.BtnPrev,     w_.EditTitle,
-          w_.EditAuthor,      w_.EditSubject,   w_.EditKeywords, w_.CheckBoxKeep};
+          w_.EditAuthor,      w_.EditSubject,   w_.EditKeywords,   w_.CheckBoxKeep};
 }
 
 void PageSettingControls::SetConverting(bool converting) {

@@ -22,7 +22,8 @@ constexpr FaxCode kTagTwoDimensional{0b0, 1};
 std::size_t ReferenceBytes(int w) { return (static_cast<std::size_t>(w) + 31) / 32 * 4; }
 
 void CheckWidth(int w) {
-  if (w < 1) throw std::invalid_argument("CCITT row width must be at least 1, got " + std::to_string(w));
+  if (w < 1)
+    throw std::invalid_argument("CCITT row width must be at least 1, got " + std::to_string(w));
 }
 
 void CodeRowOneDimensional(const std::uint8_t* row, int w, FaxBitWriter& out) {
@@ -41,7 +42,8 @@ void CodeRowOneDimensional(const std::uint8_t* row, int w, FaxBitWriter& out) {
 // few elements past the last stay in range. Element i turns the row black when i is even.
 // The list only grows, so rows after the first write into memory already there.
 void FindChanges(const std::uint8_t* row, int w, std::vector<int>& changes) {
-  if (changes.size() < static_cast<std::size_t>(w) + 3) changes.resize(static_cast<std::size_t>(w) + 3);
+  if (changes.size() < static_cast<std::size_t>(w) + 3)
+    changes.resize(static_cast<std::size_t>(w) + 3);
   int* out = changes.data();
   const int bytes = (w + 7) / 8;
   std::uint64_t carry = 0;  // the last pixel of the previous word
@@ -51,7 +53,8 @@ void FindChanges(const std::uint8_t* row, int w, std::vector<int>& changes) {
       std::memcpy(&word, row + i, 8);
       if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     } else {
-      for (int k = 0; i + k < bytes; ++k) word |= static_cast<std::uint64_t>(row[i + k]) << (56 - 8 * k);
+      for (int k = 0; i + k < bytes; ++k)
+        word |= static_cast<std::uint64_t>(row[i + k]) << (56 - 8 * k);
     }
     std::uint64_t diff = word ^ ((word >> 1) | (carry << 63));
     carry = word & 1;
@@ -74,7 +77,7 @@ void CodeRowTwoDimensional(const std::uint8_t* row, const std::uint8_t* referenc
   thread_local std::vector<int> above;
   FindChanges(row, w, coding);
   FindChanges(reference, w, above);
-  int a0 = -1;  // the imaginary white pixel before the row
+  int a0 = -1;         // the imaginary white pixel before the row
   std::size_t ia = 0;  // the first element of the row right of a0; odd when a0 is black
   std::size_t ib = 0;  // the first element of the reference row right of a0
   for (;;) {

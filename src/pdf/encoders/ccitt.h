@@ -9,9 +9,9 @@ namespace velliro {
 struct CCITTCoderState {
   std::vector<std::uint8_t> reference;  // previous row; empty before the first row
   bool started = false;
-  int pending_bits = 0;                 // 0..7 coded bits not yet written
-  std::uint8_t pending_byte = 0;        // those bits, in the most significant bits
-  std::vector<std::uint8_t> output;     // whole bytes written so far
+  int pending_bits = 0;              // 0..7 coded bits not yet written
+  std::uint8_t pending_byte = 0;     // those bits, in the most significant bits
+  std::vector<std::uint8_t> output;  // whole bytes written so far
 };
 
 // row: the next bilevel row (first pixel in the MSB, 1 bits coded as black runs);

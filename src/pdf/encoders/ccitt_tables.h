@@ -5,7 +5,7 @@
 namespace velliro {
 
 struct FaxCode {
-  std::uint16_t bits;    // the code in its low `length` bits, written most significant first
+  std::uint16_t bits;  // the code in its low `length` bits, written most significant first
   std::uint8_t length;
 };
 

@@ -3,10 +3,9 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
-#include <memory>
-
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -60,10 +59,10 @@ inline __m128i PaethHalf(__m128i a, __m128i b, __m128i c) {
 
 inline __m128i PaethBytes(__m128i a, __m128i b, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i low = PaethHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                _mm_unpacklo_epi8(c, zero));
-  const __m128i high = PaethHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                 _mm_unpackhi_epi8(c, zero));
+  const __m128i low =
+      PaethHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+  const __m128i high =
+      PaethHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
   return _mm_packus_epi16(low, high);
 }
 
@@ -77,7 +76,8 @@ inline __m128i Load(const std::uint8_t* p) {
 }
 
 inline unsigned Total(__m128i sums) {
-  return static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(sums) +
+                               _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
 }
 #endif
 
@@ -87,7 +87,9 @@ void ApplyFilter(std::uint8_t type, const std::uint8_t* row, const std::uint8_t*
   const std::size_t head = std::min(bpp, n);
   auto cast = [](int v) { return static_cast<std::uint8_t>(v); };
   // The first row has no row above: only None and Sub are chosen for it.
-  const int kind = previous ? type : type == kPngFilterSub ? int{kPngFilterSub} : int{kPngFilterNone};
+  const int kind = previous                ? type
+                   : type == kPngFilterSub ? int{kPngFilterSub}
+                                           : int{kPngFilterNone};
   switch (kind) {
     case kPngFilterSub:
       std::copy_n(row, head, out);
@@ -107,8 +109,10 @@ void ApplyFilter(std::uint8_t type, const std::uint8_t* row, const std::uint8_t*
       std::size_t i = head;
 #if defined(__SSE2__)
       for (; i + 16 <= n; i += 16) {
-        const __m128i predicted = PaethBytes(Load(row + i - bpp), Load(previous + i), Load(previous + i - bpp));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(Load(row + i), predicted));
+        const __m128i predicted =
+            PaethBytes(Load(row + i - bpp), Load(previous + i), Load(previous + i - bpp));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_sub_epi8(Load(row + i), predicted));
       }
 #endif
       for (; i < n; ++i) {
@@ -125,7 +129,7 @@ void ApplyFilter(std::uint8_t type, const std::uint8_t* row, const std::uint8_t*
 }  // namespace
 
 struct FlateEncoderState {
-  bool whole = false;                // filtered rows gathered for libdeflate
+  bool whole = false;  // filtered rows gathered for libdeflate
   std::vector<std::uint8_t> gathered;
   z_stream stream{};
   bool started = false;

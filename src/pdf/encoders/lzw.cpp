@@ -52,7 +52,8 @@ void FlushBlock(std::uint8_t* block, std::size_t& fill, std::vector<std::uint8_t
 }
 
 // Packs `code` at the current width behind the bits already held.
-inline void PackCode(int code, Registers& r, std::uint8_t* block, std::vector<std::uint8_t>& output) {
+inline void PackCode(int code, Registers& r, std::uint8_t* block,
+                     std::vector<std::uint8_t>& output) {
   r.accumulator |= static_cast<std::uint32_t>(code) << (32 - r.accumulated_bits - r.width);
   r.accumulated_bits += r.width;
   // At most 7 + 12 bits are held, so one code gives one or two whole bytes.
@@ -77,7 +78,8 @@ inline void WidenIfFull(Registers& r) {
 }
 
 // Writes `code`, then applies a pending reset of the width or widens it.
-inline void WriteCode(int code, Registers& r, std::uint8_t* block, std::vector<std::uint8_t>& output) {
+inline void WriteCode(int code, Registers& r, std::uint8_t* block,
+                      std::vector<std::uint8_t>& output) {
   PackCode(code, r, block, output);
   if (r.clearing) {
     r.width = 9;
@@ -88,9 +90,7 @@ inline void WriteCode(int code, Registers& r, std::uint8_t* block, std::vector<s
   }
 }
 
-void ClearTable(LZWEncoderState& state) {
-  state.hash.fill(kEmptySlot);
-}
+void ClearTable(LZWEncoderState& state) { state.hash.fill(kEmptySlot); }
 
 void Start(LZWEncoderState& state, std::uint8_t first, std::vector<std::uint8_t>& output) {
   ClearTable(state);
@@ -98,7 +98,8 @@ void Start(LZWEncoderState& state, std::uint8_t first, std::vector<std::uint8_t>
   WriteCode(kClearCode, state.registers, state.block.data(), output);
 }
 
-void Encode(LZWEncoderState& state, const std::uint8_t* bytes, std::size_t count, std::vector<std::uint8_t>& output) {
+void Encode(LZWEncoderState& state, const std::uint8_t* bytes, std::size_t count,
+            std::vector<std::uint8_t>& output) {
   Registers r = state.registers;
   std::uint8_t* block = state.block.data();
   HashSlot* hash = state.hash.data();
@@ -146,7 +147,8 @@ void Finish(LZWEncoderState& state, std::vector<std::uint8_t>& output) {
   Registers& r = state.registers;
   WriteCode(r.prefix, r, state.block.data(), output);
   WriteCode(kEndOfDataCode, r, state.block.data(), output);
-  if (r.accumulated_bits > 0) state.block[r.block_fill++] = static_cast<std::uint8_t>(r.accumulator >> 24);
+  if (r.accumulated_bits > 0)
+    state.block[r.block_fill++] = static_cast<std::uint8_t>(r.accumulator >> 24);
   FlushBlock(state.block.data(), r.block_fill, output);
 }
 

@@ -15,7 +15,9 @@ struct BilevelImage {
 
   BilevelImage(int w, int h);
   std::uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
-  const std::uint8_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * stride; }
+  const std::uint8_t* Row(int y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * stride;
+  }
   bool Black(int x, int y) const { return (Row(y)[x >> 3] & (0x80 >> (x & 7))) != 0; }
   void Set(int x, int y, bool black);
   // Rows cut to (w + 7) / 8 bytes with the bits past the width cleared, as a decoder gives them.
@@ -25,10 +27,10 @@ struct BilevelImage {
 enum class Pattern {
   AllWhite,
   AllBlack,
-  Random,        // independent pixels
-  TextLike,      // glyph-sized blocks on lines, edges moving a little from row to row
+  Random,          // independent pixels
+  TextLike,        // glyph-sized blocks on lines, edges moving a little from row to row
   EveryRunLength,  // runs of 1, 2, 3, ... pixels in both colours, past 2560 on wide rows
-  LongRuns,      // runs of 2559 to 2625 pixels and a black start
+  LongRuns,        // runs of 2559 to 2625 pixels and a black start
 };
 
 std::string PatternName(Pattern pattern);

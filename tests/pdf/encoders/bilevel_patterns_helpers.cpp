@@ -1,12 +1,14 @@
-#include "pdf/encoders/bilevel_patterns.h"
-
 #include <algorithm>
 #include <random>
+
+#include "pdf/encoders/bilevel_patterns.h"
 
 namespace velliro::testing {
 
 BilevelImage::BilevelImage(int w, int h)
-    : width(w), rows(h), stride(static_cast<std::size_t>((w + 31) / 32) * 4),
+    : width(w),
+      rows(h),
+      stride(static_cast<std::size_t>((w + 31) / 32) * 4),
       pixels(stride * static_cast<std::size_t>(h)) {}
 
 void BilevelImage::Set(int x, int y, bool black) {
@@ -30,12 +32,18 @@ std::vector<std::uint8_t> BilevelImage::Packed() const {
 
 std::string PatternName(Pattern pattern) {
   switch (pattern) {
-    case Pattern::AllWhite: return "all white";
-    case Pattern::AllBlack: return "all black";
-    case Pattern::Random: return "random";
-    case Pattern::TextLike: return "text-like";
-    case Pattern::EveryRunLength: return "every run length";
-    case Pattern::LongRuns: return "long runs";
+    case Pattern::AllWhite:
+      return "all white";
+    case Pattern::AllBlack:
+      return "all black";
+    case Pattern::Random:
+      return "random";
+    case Pattern::TextLike:
+      return "text-like";
+    case Pattern::EveryRunLength:
+      return "every run length";
+    case Pattern::LongRuns:
+      return "long runs";
   }
   return "?";
 }
@@ -70,7 +78,8 @@ BilevelImage MakeBilevel(Pattern pattern, int width, int rows, unsigned seed) {
       // pixels per row, giving vertical, pass and horizontal codes in a realistic mix.
       for (int line_top = 0; line_top < rows; line_top += 24) {
         std::vector<std::pair<int, int>> stems;  // start, length
-        for (int x = static_cast<int>(random() % 8); x < width; x += 3 + static_cast<int>(random() % 14)) {
+        for (int x = static_cast<int>(random() % 8); x < width;
+             x += 3 + static_cast<int>(random() % 14)) {
           const int length = 1 + static_cast<int>(random() % 5);
           stems.emplace_back(x, length);
           x += length;
@@ -78,8 +87,10 @@ BilevelImage MakeBilevel(Pattern pattern, int width, int rows, unsigned seed) {
         for (int y = line_top; y < std::min(rows, line_top + 16); ++y) {
           for (auto& [start, length] : stems) {
             if (random() % 4 == 0) start += static_cast<int>(random() % 9) - 4;
-            if (random() % 4 == 0) length = std::max(1, length + static_cast<int>(random() % 5) - 2);
-            for (int x = std::max(0, start); x < std::min(width, start + length); ++x) image.Set(x, y, true);
+            if (random() % 4 == 0)
+              length = std::max(1, length + static_cast<int>(random() % 5) - 2);
+            for (int x = std::max(0, start); x < std::min(width, start + length); ++x)
+              image.Set(x, y, true);
           }
         }
       }
@@ -90,8 +101,8 @@ BilevelImage MakeBilevel(Pattern pattern, int width, int rows, unsigned seed) {
       // runs between them meet every terminating code.
       for (int y = 0; y < rows; ++y) {
         FillRuns(image, y, y % 2 == 1,
-                 {64 * (1 + y % 41) + y * 13 % 64, 1 + y * 7 % 64, 1 + y % 64, 64 * (1 + y * 3 % 41) + y % 64,
-                  1 + y % 63});
+                 {64 * (1 + y % 41) + y * 13 % 64, 1 + y * 7 % 64, 1 + y % 64,
+                  64 * (1 + y * 3 % 41) + y % 64, 1 + y % 63});
       }
       break;
     case Pattern::LongRuns:
@@ -104,7 +115,8 @@ BilevelImage MakeBilevel(Pattern pattern, int width, int rows, unsigned seed) {
   // Noise past the width: never coded.
   if (width % 32 != 0) {
     for (int y = 0; y < rows; ++y) {
-      for (int x = width; x < static_cast<int>(image.stride * 8); ++x) image.Set(x, y, random() % 2 == 0);
+      for (int x = width; x < static_cast<int>(image.stride * 8); ++x)
+        image.Set(x, y, random() % 2 == 0);
     }
   }
   return image;

@@ -63,8 +63,8 @@ std::vector<std::uint8_t> Unpredict(const std::vector<std::uint8_t>& data, std::
 
 // rows_hint 0: the true row count. A huge hint takes the streaming path meant for pictures
 // too large to gather.
-std::vector<std::uint8_t> EncodeRows(const std::vector<std::uint8_t>& pixels,
-                                     std::size_t row_bytes, int bpp, std::size_t rows_hint = 0) {
+std::vector<std::uint8_t> EncodeRows(const std::vector<std::uint8_t>& pixels, std::size_t row_bytes,
+                                     int bpp, std::size_t rows_hint = 0) {
   std::vector<std::uint8_t> coded;
   FlateEncoderStatePtr state;
   const std::size_t rows = rows_hint ? rows_hint : pixels.size() / row_bytes;
@@ -92,9 +92,11 @@ TEST(FlateEncode, RoundTripsThroughInflateAndThePredictors) {
       pixels[i] = static_cast<std::uint8_t>(i * 3 / (c.bpp + 1) + (c.noisy ? random() % 9 : 0));
     }
     const std::vector<std::uint8_t> whole = EncodeRows(pixels, c.row_bytes, c.bpp);
-    EXPECT_EQ(Unpredict(Inflate(whole), c.row_bytes, c.bpp), pixels) << c.row_bytes << " x " << c.rows;
+    EXPECT_EQ(Unpredict(Inflate(whole), c.row_bytes, c.bpp), pixels)
+        << c.row_bytes << " x " << c.rows;
     const std::vector<std::uint8_t> streamed = EncodeRows(pixels, c.row_bytes, c.bpp, 1u << 30);
-    EXPECT_EQ(Unpredict(Inflate(streamed), c.row_bytes, c.bpp), pixels) << "streamed " << c.row_bytes;
+    EXPECT_EQ(Unpredict(Inflate(streamed), c.row_bytes, c.bpp), pixels)
+        << "streamed " << c.row_bytes;
   }
 }
 
@@ -104,7 +106,8 @@ TEST(FlateEncode, PicksTheFilterWithTheSmallestSignedSum) {
   const std::vector<std::uint8_t> flat(n, 0);
   std::vector<std::uint8_t> ramp(n), same_as_above(n);
   for (std::size_t i = 0; i < n; ++i) ramp[i] = static_cast<std::uint8_t>(10 * i);
-  for (std::size_t i = 0; i < n; ++i) same_as_above[i] = static_cast<std::uint8_t>(200 - 7 * i * i % 50);
+  for (std::size_t i = 0; i < n; ++i)
+    same_as_above[i] = static_cast<std::uint8_t>(200 - 7 * i * i % 50);
   PredictRow(flat.data(), nullptr, n, 1, out.data());
   EXPECT_EQ(out[0], kPngFilterNone) << "a tie keeps the first filter";
   PredictRow(ramp.data(), nullptr, n, 1, out.data());
@@ -123,7 +126,10 @@ TEST(FlateEncode, PicksTheFilterWithTheSmallestSignedSum) {
 // pixel width and for rows with tails of every length.
 TEST(FlateEncode, ChoosesAsThePlainRuleDoes) {
   std::mt19937 random(11);
-  const auto weight = [](int v) { v &= 0xFF; return v < 128 ? v : 256 - v; };
+  const auto weight = [](int v) {
+    v &= 0xFF;
+    return v < 128 ? v : 256 - v;
+  };
   for (int trial = 0; trial < 400; ++trial) {
     const std::size_t n = 1 + random() % 120;
     const std::size_t bpp = 1 + random() % 4;
@@ -135,7 +141,8 @@ TEST(FlateEncode, ChoosesAsThePlainRuleDoes) {
     }
     long sums[5] = {0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < n; ++i) {
-      const int x = row[i], a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
+      const int x = row[i], a = i >= bpp ? row[i - bpp] : 0, b = above[i],
+                c = i >= bpp ? above[i - bpp] : 0;
       const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
       const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       const int predicted[5] = {0, a, b, (a + b) / 2, paeth};

@@ -15,7 +15,8 @@ namespace {
 using testing::Hex;
 
 // Codes `input` in pieces of the given sizes (cycled), then makes the end call.
-std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& input, const std::vector<std::size_t>& pieces) {
+std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& input,
+                                 const std::vector<std::size_t>& pieces) {
   std::vector<std::uint8_t> output;
   LZWEncoderStatePtr state;
   std::size_t at = 0;
@@ -29,7 +30,9 @@ std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& input, const s
   return output;
 }
 
-std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& input) { return Encode(input, {input.size()}); }
+std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& input) {
+  return Encode(input, {input.size()});
+}
 
 // Reads the code stream as an early-change decoder would and reports what a reader
 // relies on: the widths of the clear codes and the largest code entered in the table.
@@ -82,15 +85,20 @@ TEST(LZWEncode, WritesTheStatedBytes) {
 TEST(LZWEncode, PiecesDoNotChangeTheBytes) {
   std::mt19937 random(5);
   std::vector<std::uint8_t> input(20000);
-  for (auto& byte : input) byte = static_cast<std::uint8_t>(random() % 5 == 0 ? random() : 'a' + random() % 3);
+  for (auto& byte : input)
+    byte = static_cast<std::uint8_t>(random() % 5 == 0 ? random() : 'a' + random() % 3);
   const auto whole = Encode(input);
   const std::vector<std::size_t> cuts[] = {{1}, {2, 7}, {253, 254, 255}, {1, 4096}, {3 * 2480}};
-  for (const auto& pieces : cuts) EXPECT_EQ(Encode(input, pieces), whole) << "first piece " << pieces[0];
+  for (const auto& pieces : cuts)
+    EXPECT_EQ(Encode(input, pieces), whole) << "first piece " << pieces[0];
 }
 
 TEST(LZWEncode, LibtiffDecodesTheInput) {
   std::mt19937 random(9);
-  struct Case { const char* why; std::vector<std::uint8_t> input; };
+  struct Case {
+    const char* why;
+    std::vector<std::uint8_t> input;
+  };
   std::vector<Case> cases;
   cases.push_back({"one byte", {0xFF}});
   cases.push_back({"a long run: codes grow to 12 bits", std::vector<std::uint8_t>(400000, 0x00)});
@@ -106,10 +114,12 @@ TEST(LZWEncode, LibtiffDecodesTheInput) {
     }
   cases.push_back({"colour rows", rgb});
   std::vector<std::uint8_t> zeros_and_low;  // keys of 0 (byte 0 after prefix 0) stay in play
-  for (int i = 0; i < 100000; ++i) zeros_and_low.push_back(static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 2 : 0));
+  for (int i = 0; i < 100000; ++i)
+    zeros_and_low.push_back(static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 2 : 0));
   cases.push_back({"zeros and ones", zeros_and_low});
   for (const auto& c : cases) {
-    const auto decoded = testing::DecodeLzw(Encode(c.input, {1 + c.input.size() / 7}), c.input.size());
+    const auto decoded =
+        testing::DecodeLzw(Encode(c.input, {1 + c.input.size() / 7}), c.input.size());
     ASSERT_TRUE(decoded.has_value()) << c.why;
     EXPECT_TRUE(*decoded == c.input) << c.why;
   }

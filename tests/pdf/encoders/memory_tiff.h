@@ -15,8 +15,8 @@ class MemoryTiff {
   // mode "w" starts empty; "r" reads bytes given before with Bytes().
   TIFF* Open(const char* mode) {
     position_ = 0;
-    return TIFFClientOpen("memory", mode, static_cast<thandle_t>(this), &Read, &Write, &Seek, &Close,
-                          &Size, &Map, &Unmap);
+    return TIFFClientOpen("memory", mode, static_cast<thandle_t>(this), &Read, &Write, &Seek,
+                          &Close, &Size, &Map, &Unmap);
   }
   std::vector<std::uint8_t>& Bytes() { return bytes_; }
 
@@ -25,7 +25,8 @@ class MemoryTiff {
 
   static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t size) {
     MemoryTiff& self = Self(handle);
-    const auto available = self.bytes_.size() - std::min<std::size_t>(self.position_, self.bytes_.size());
+    const auto available =
+        self.bytes_.size() - std::min<std::size_t>(self.position_, self.bytes_.size());
     const auto n = std::min(static_cast<std::size_t>(size), available);
     if (n > 0) std::memcpy(buffer, self.bytes_.data() + self.position_, n);
     self.position_ += n;

@@ -47,12 +47,19 @@ TEST(RunLengthEncode, WritesTheStatedBytes) {
   expected_130.insert(expected_130.begin(), 0x7F);
   for (std::uint8_t b : {0x01, 0x80, 0x81, 0x80}) expected_130.push_back(b);
 
-  struct Case { const char* why; std::vector<std::uint8_t> source, expected; };
+  struct Case {
+    const char* why;
+    std::vector<std::uint8_t> source, expected;
+  };
   const Case cases[] = {
       {"no bytes: only the end byte", {}, {0x80}},
-      {"a literal keeps the first of a repeat", {0x78, 0x61, 0x61, 0x61}, {0x01, 0x78, 0x61, 0xFF, 0x61, 0x80}},
+      {"a literal keeps the first of a repeat",
+       {0x78, 0x61, 0x61, 0x61},
+       {0x01, 0x78, 0x61, 0xFF, 0x61, 0x80}},
       {"two runs back to back", {0x61, 0x61, 0x62, 0x62, 0x62}, {0xFF, 0x61, 0xFE, 0x62, 0x80}},
-      {"runs hold at most 128", std::vector<std::uint8_t>(129, 0x07), {0x81, 0x07, 0x00, 0x07, 0x80}},
+      {"runs hold at most 128",
+       std::vector<std::uint8_t>(129, 0x07),
+       {0x81, 0x07, 0x00, 0x07, 0x80}},
       {"literals hold at most 128", distinct_130, expected_130},
       {"a single byte is a literal of one", {0x42}, {0x00, 0x42, 0x80}},
   };
@@ -68,7 +75,8 @@ TEST(RunLengthEncode, DecodesBackWithinTheBound) {
     for (int s = 0; s < stretches; ++s) {
       const int length = static_cast<int>(random() % 300);
       if (random() % 2 == 0) {
-        source.insert(source.end(), static_cast<std::size_t>(length), static_cast<std::uint8_t>(random() % 3));
+        source.insert(source.end(), static_cast<std::size_t>(length),
+                      static_cast<std::uint8_t>(random() % 3));
       } else {
         for (int i = 0; i < length; ++i) source.push_back(static_cast<std::uint8_t>(random() % 4));
       }

@@ -19,8 +19,8 @@ void Silence() {
 
 // Writes one raw strip and reads it back decoded.
 template <typename SetFields>
-std::optional<std::vector<std::uint8_t>> RoundTrip(const std::vector<std::uint8_t>& data, std::size_t decoded_size,
-                                                   SetFields set_fields) {
+std::optional<std::vector<std::uint8_t>> RoundTrip(const std::vector<std::uint8_t>& data,
+                                                   std::size_t decoded_size, SetFields set_fields) {
   Silence();
   MemoryTiff file;
   TIFF* out = file.Open("w");
@@ -28,14 +28,16 @@ std::optional<std::vector<std::uint8_t>> RoundTrip(const std::vector<std::uint8_
   set_fields(out);
   std::vector<std::uint8_t> raw = data;
   if (raw.empty()) raw.push_back(0);  // libtiff will not write an empty strip
-  const bool written = TIFFWriteRawStrip(out, 0, raw.data(), static_cast<tmsize_t>(raw.size())) >= 0;
+  const bool written =
+      TIFFWriteRawStrip(out, 0, raw.data(), static_cast<tmsize_t>(raw.size())) >= 0;
   TIFFClose(out);
   if (!written) return std::nullopt;
 
   TIFF* in = file.Open("r");
   if (in == nullptr) return std::nullopt;
   std::vector<std::uint8_t> decoded(decoded_size);
-  const tmsize_t got = TIFFReadEncodedStrip(in, 0, decoded.data(), static_cast<tmsize_t>(decoded.size()));
+  const tmsize_t got =
+      TIFFReadEncodedStrip(in, 0, decoded.data(), static_cast<tmsize_t>(decoded.size()));
   TIFFClose(in);
   if (got != static_cast<tmsize_t>(decoded_size)) return std::nullopt;
   return decoded;
@@ -43,8 +45,8 @@ std::optional<std::vector<std::uint8_t>> RoundTrip(const std::vector<std::uint8_
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> DecodeFax(const std::vector<std::uint8_t>& data, FaxKind kind,
-                                                   int width, int rows) {
+std::optional<std::vector<std::uint8_t>> DecodeFax(const std::vector<std::uint8_t>& data,
+                                                   FaxKind kind, int width, int rows) {
   const auto row_bytes = static_cast<std::size_t>((width + 7) / 8);
   return RoundTrip(data, row_bytes * static_cast<std::size_t>(rows), [&](TIFF* tif) {
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
@@ -79,12 +81,15 @@ void SetByteRowFields(TIFF* tif, std::size_t size, std::uint16_t compression) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> DecodeLzw(const std::vector<std::uint8_t>& data, std::size_t size) {
+std::optional<std::vector<std::uint8_t>> DecodeLzw(const std::vector<std::uint8_t>& data,
+                                                   std::size_t size) {
   return RoundTrip(data, size, [&](TIFF* tif) { SetByteRowFields(tif, size, COMPRESSION_LZW); });
 }
 
-std::optional<std::vector<std::uint8_t>> DecodeRunLength(const std::vector<std::uint8_t>& data, std::size_t size) {
-  return RoundTrip(data, size, [&](TIFF* tif) { SetByteRowFields(tif, size, COMPRESSION_PACKBITS); });
+std::optional<std::vector<std::uint8_t>> DecodeRunLength(const std::vector<std::uint8_t>& data,
+                                                         std::size_t size) {
+  return RoundTrip(data, size,
+                   [&](TIFF* tif) { SetByteRowFields(tif, size, COMPRESSION_PACKBITS); });
 }
 
 }  // namespace velliro::testing
