@@ -145,4 +145,12 @@ TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {
   }
 }
 
+std::string ReadFailureReason(const std::string& message, const std::filesystem::path& file) {
+  const std::string prefix = "Cannot read picture \"" + file.string() + "\": ";
+  if (message.size() > prefix.size() && message.compare(0, prefix.size(), prefix) == 0) {
+    return message.substr(prefix.size());
+  }
+  return message;
+}
+
 }  // namespace velliro

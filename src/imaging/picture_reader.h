@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "imaging/picture_bitmap.h"
 
@@ -31,6 +32,10 @@ class PictureReadError : public std::runtime_error {
  public:
   using runtime_error::runtime_error;
 };
+
+// The reason of a reader's message "Cannot read picture "FILE": REASON", for a place that
+// names the file itself; any other message comes back as it is.
+std::string ReadFailureReason(const std::string& message, const std::filesystem::path& file);
 
 // Reads one frame, upright by its EXIF orientation: pf1g for a 1-bit source, else pf24RGB;
 // an alpha channel is kept as the bitmap's alpha. full_size (optional) receives the frame's

@@ -356,6 +356,33 @@ TEST(ReadPicture, BadInputFailsWithPictureReadError) {
   }
 }
 
+TEST(ReadFailureReason, TakesTheFileOutOfAReadersMessageOnly) {
+  TempFolder dir;
+  Quadrants(64, 48).jpegsave((dir / "good.jpg").c_str());
+  const std::string jpeg = fixtures::ReadBytes(dir / "good.jpg");
+  fixtures::WriteBytes(dir / "cut: a \"quoted\" name.jpg", jpeg.substr(0, jpeg.size() / 2));
+  fixtures::WriteBytes(dir / "empty.jpg", "");
+  struct Case {
+    const char* name;
+    const char* reason_starts;
+  };
+  for (const Case& c : {Case{"cut: a \"quoted\" name.jpg", "the file is cut short"},
+                        Case{"empty.jpg", "the file is empty"}}) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadPicture(dir / c.name, {});
+      ADD_FAILURE() << "read";
+    } catch (const PictureReadError& e) {
+      EXPECT_EQ(ReadFailureReason(e.what(), dir / c.name).rfind(c.reason_starts, 0), 0u)
+          << e.what();
+      // Another file's name is not taken out.
+      EXPECT_EQ(ReadFailureReason(e.what(), dir / "other.jpg"), e.what());
+    }
+  }
+  EXPECT_EQ(ReadFailureReason("Picture \"a.png\" is too large", "a.png"),
+            "Picture \"a.png\" is too large");
+}
+
 TEST(ReadPicture, ReadsUnicodeNamesOnSeveralThreads) {
   TempFolder dir;
   const auto file = dir / "照片 [1] ü.jpg";

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "i18n/core/message_texts.h"
+#include "imaging/picture_reader.h"
 #include "layout/core/conversion_run.h"
 #include "layout/core/output_folder.h"
 #include "layout/core/output_guard.h"
@@ -137,8 +138,9 @@ void ConvertCommand::BtnConvertClick() {
   ConversionOptions options;
   options.threads = threads_;
   options.warning = [this](const ImageEntry& entry, const std::string& reason) {
+    // The report and the entry's mark name the file already.
     const std::lock_guard lock(skippedMutex_);
-    skipped_.push_back({entry, reason});
+    skipped_.push_back({entry, ReadFailureReason(reason, entry.file)});
   };
   options.progress = [this](int index, int) {
     QMetaObject::invokeMethod(
