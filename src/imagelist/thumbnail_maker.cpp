@@ -137,8 +137,9 @@ Thumbnail MakeThumbnail(const ThumbKey& key, QSize box) {
     }
   } catch (const std::exception& e) {
     // An unreadable file keeps a null picture; the view marks it.
+    // Properties and the list name the file themselves.
     result = Thumbnail();
-    result.error = QString::fromUtf8(e.what());
+    result.error = QString::fromStdString(ReadFailureReason(e.what(), PathFromUtf8(file)));
   }
   if (result.image.isNull() && result.error.isEmpty()) result.error = QStringLiteral("no picture");
   return result;

@@ -61,7 +61,9 @@ void TFrmPreview::LoadPicture(const QString& path, int frame) {
         ReadPicture(std::filesystem::path(path.toStdU16String()), TReadParams{frame, 0, 0}, &size);
   } catch (const std::exception& e) {
     QString why = unreadableText;
-    why.replace(QStringLiteral("%1"), QString::fromUtf8(e.what()).simplified());
+    const std::string reason =
+        ReadFailureReason(e.what(), std::filesystem::path(path.toStdU16String()));
+    why.replace(QStringLiteral("%1"), QString::fromStdString(reason).simplified());
     LabelReason->setText(QFileInfo(path).fileName() + QLatin1Char('\n') + why);
     LabelReason->show();
     LabelReason->raise();
