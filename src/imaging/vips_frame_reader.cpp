@@ -303,6 +303,16 @@ VImage AlphaToEightBits(const VImage& alpha, VipsInterpretation kind) {
 // ICC transform to 8 bits would clip a 16-bit alpha band instead of scaling it.
 VImage ToEightBitRgbOrGrey(VImage image) {
   const bool alpha = image.has_alpha();
+  // Eight-bit sRGB or grey without a profile is ready as it is, alpha and all; splitting
+  // and joining its bands cost an icon as much as its resampling.
+  if (image.format() == VIPS_FORMAT_UCHAR && image.get_typeof(VIPS_META_ICC_NAME) == 0) {
+    const VipsInterpretation kind = image.interpretation();
+    const int colour_bands = image.bands() - (alpha ? 1 : 0);
+    if ((kind == VIPS_INTERPRETATION_sRGB && colour_bands == 3) ||
+        (kind == VIPS_INTERPRETATION_B_W && colour_bands == 1)) {
+      return image;
+    }
+  }
   VImage alpha_band;
   if (alpha) {
     alpha_band = AlphaToEightBits(image[image.bands() - 1], image.interpretation());
