@@ -1,5 +1,6 @@
 #include "imagelist/window_list_host.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -72,7 +73,18 @@ void WindowListHost::EndBusy() {
 void WindowListHost::ShowListInfo(const QString& text) {
   if (parts_.LabelInfo == nullptr) return;
   const QString pages = parts_.page_count_text ? parts_.page_count_text() : QString();
-  parts_.LabelInfo->setText(pages.isEmpty() ? text : text + QLatin1Char(' ') + pages);
+  const QString tail = pages.isEmpty() ? QString() : QLatin1Char(' ') + pages;
+  const QString line = text + tail;
+  // A long translation or a large count must not push the page count out of the bar: the
+  // end of the hint gives way, and the whole line is in the tooltip.
+  QLabel* label = parts_.LabelInfo;
+  const QFontMetrics metrics = label->fontMetrics();
+  const int room = label->contentsRect().width() - metrics.horizontalAdvance(tail);
+  const QString shown = metrics.horizontalAdvance(line) <= label->contentsRect().width()
+                            ? line
+                            : metrics.elidedText(text, Qt::ElideRight, std::max(0, room)) + tail;
+  label->setText(shown);
+  label->setToolTip(shown == line ? QString() : line);
 }
 
 void WindowListHost::ShowPicturePreview(const QString& caption, const QString& path, int frame) {

@@ -351,6 +351,31 @@ class ImageAddingTest : public QObject {
     QCOMPARE(refreshed, 1);  // the batch is one change
   }
 
+  void CountLineKeepsThePageCountWhenTooLong() {
+    QWidget window;
+    auto* info = new QLabel(&window);
+    ListWindowParts parts;
+    parts.window = &window;
+    parts.LabelInfo = info;
+    parts.page_count_text = [] { return QStringLiteral("PDF pages: 12345."); };
+    WindowListHost window_host(parts);
+    const QString hint =
+        QStringLiteral("The list holds 12345 pictures. Click \"Convert\" to make them a PDF.");
+    const QString whole = hint + QStringLiteral(" PDF pages: 12345.");
+
+    info->setGeometry(0, 0, info->fontMetrics().horizontalAdvance(whole) + 10, 16);
+    window_host.ShowListInfo(hint);
+    QCOMPARE(info->text(), whole);
+    QVERIFY(info->toolTip().isEmpty());
+
+    info->setGeometry(0, 0, 220, 16);
+    window_host.ShowListInfo(hint);
+    QVERIFY2(info->text().startsWith(QStringLiteral("The list")), qPrintable(info->text()));
+    QVERIFY2(info->text().endsWith(QStringLiteral("PDF pages: 12345.")), qPrintable(info->text()));
+    QVERIFY(info->fontMetrics().horizontalAdvance(info->text()) <= 220);
+    QCOMPARE(info->toolTip(), whole);
+  }
+
   void DialogFilterTakesThePictureExtensionsOnly() {
     const QStringList patterns = PictureFilePatterns();
     QCOMPARE(patterns.size(), 95);

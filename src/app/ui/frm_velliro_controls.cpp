@@ -119,7 +119,7 @@ void TFrmVelliro::CreateListArea() {
   BtnCancelConvert = Make<QPushButton>(PanelState, "BtnCancelConvert", QRect(220, 80, 80, 26));
   BtnCancelConvert->setText(QStringLiteral("取消"));
 
-  LabelInfo = MakeLabel(this, "LabelInfo", QRect(13, 493, 700, 16), QString());
+  LabelInfo = MakeLabel(this, "LabelInfo", QRect(13, 493, kWidth - 26, 16), QString());
   LabelInfo->setStyleSheet(QStringLiteral("color: white;"));
 }
 
