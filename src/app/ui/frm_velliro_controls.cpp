@@ -12,6 +12,7 @@
 #include "imagelist/thumb_view.h"
 #include "imagelist/thumb_view_list_access.h"
 #include "layout/ui/page_setting_controls.h"
+#include "widgets/make_widget.h"
 #include "widgets/skin_artwork.h"
 #include "widgets/skin_button.h"
 #include "widgets/skinned_window.h"
@@ -19,16 +20,8 @@
 namespace velliro {
 namespace {
 
-template <typename T, typename... Args>
-T* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
-  T* widget = new T(std::forward<Args>(args)..., parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(geometry);
-  return widget;
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text) {
-  QLabel* label = Make<QLabel>(parent, name, geometry);
+  QLabel* label = MakeWidget<QLabel>(parent, name, geometry);
   label->setText(text);
   return label;
 }
@@ -38,14 +31,14 @@ constexpr int kColumn = 580;  // left edge of the settings column
 }  // namespace
 
 void TFrmVelliro::CreateControls() {
-  ImageBk = Make<QLabel>(this, "ImageBk", QRect(0, 0, kWidth, kHeight));
+  ImageBk = MakeWidget<QLabel>(this, "ImageBk", QRect(0, 0, kWidth, kHeight));
   CreateHeader();
   CreateListArea();
   CreateSettingsColumn();
 }
 
 void TFrmVelliro::CreateHeader() {
-  LabelMove = Make<QLabel>(this, "LabelMove", QRect(0, 0, kWidth, 112));
+  LabelMove = MakeWidget<QLabel>(this, "LabelMove", QRect(0, 0, kWidth, 112));
 
   // The subtitle is a label, not part of the artwork, so that languages translate it.
   QLabel* subtitle =
@@ -58,7 +51,7 @@ void TFrmVelliro::CreateHeader() {
   const qreal dpr = devicePixelRatioF();
   auto headerButton = [&](const char* name, int x, int width, const QString& caption,
                           const QString& picture) {
-    TSkinButton* b = Make<TSkinButton>(this, name, QRect(x, 16, width, 82));
+    TSkinButton* b = MakeWidget<TSkinButton>(this, name, QRect(x, 16, width, 82));
     b->setText(caption);
     b->SetPicture(ArtworkPixmap(picture, QSize(36, 36), dpr));
     return b;
@@ -71,13 +64,13 @@ void TFrmVelliro::CreateHeader() {
                             QStringLiteral("convert.svg"));
   BtnHelp = headerButton("BtnHelp", 602, 82, QStringLiteral("帮 助"), QStringLiteral("help.svg"));
 
-  BtnSysMinSize = Make<TSkinButton>(this, "BtnSysMinSize", QRect(kWidth - 81, 1, 33, 20));
+  BtnSysMinSize = MakeWidget<TSkinButton>(this, "BtnSysMinSize", QRect(kWidth - 81, 1, 33, 20));
   BtnSysMinSize->SetPicture(ArtworkPixmap(QStringLiteral("minimize.svg"), QSize(12, 12), dpr));
   BtnSysMinSize->setToolTip(QStringLiteral("最小化"));
-  BtnSysClose = Make<TSkinButton>(this, "BtnSysClose", QRect(kWidth - 48, 1, 47, 20));
+  BtnSysClose = MakeWidget<TSkinButton>(this, "BtnSysClose", QRect(kWidth - 48, 1, 47, 20));
   SkinnedWindow::StyleCloseButton(BtnSysClose, QStringLiteral("关闭"));
 
-  ImageLanguage = Make<QLabel>(this, "ImageLanguage", QRect(706, 84, 18, 13));
+  ImageLanguage = MakeWidget<QLabel>(this, "ImageLanguage", QRect(706, 84, 18, 13));
   ImageLanguage->setCursor(Qt::PointingHandCursor);
   // Until a language with its flag is applied, a globe marks the language menu.
   ImageLanguage->setPixmap(ArtworkPixmap(QStringLiteral("globe.svg"), QSize(18, 13), dpr));
@@ -98,25 +91,26 @@ void TFrmVelliro::CreateHeader() {
 }
 
 void TFrmVelliro::CreateListArea() {
-  QFrame* panel = Make<QFrame>(this, "PanelList", QRect(8, 136, 560, 346));
+  QFrame* panel = MakeWidget<QFrame>(this, "PanelList", QRect(8, 136, 560, 346));
   panel->setStyleSheet(
       QStringLiteral("#PanelList { background: white; border: 1px solid #C9D5E0; }"));
   PanelList = panel;
-  ThumbView = Make<TThumbView>(PanelList, "ThumbView", QRect(1, 1, 558, 344));
+  ThumbView = MakeWidget<TThumbView>(PanelList, "ThumbView", QRect(1, 1, 558, 344));
   ThumbView->setFrameShape(QFrame::NoFrame);
   CreateSortButtons(this, BtnAscend, BtnDescend);
   PlaceSortButtons(LabelImage, BtnAscend, BtnDescend);
   imageList_ = std::make_unique<ThumbViewListAccess>(*ThumbView);
 
-  PanelState = Make<QLabel>(PanelList, "PanelState", QRect(120, 113, 320, 120));
+  PanelState = MakeWidget<QLabel>(PanelList, "PanelState", QRect(120, 113, 320, 120));
   PanelState->setPixmap(
       ArtworkPixmap(QStringLiteral("progress_panel.svg"), QSize(320, 120), devicePixelRatioF()));
   PanelState->hide();
   LabelWait = MakeLabel(PanelState, "LabelWait", QRect(50, 24, 256, 20), QString());
   LabelWait->setStyleSheet(QStringLiteral("color: #24415C;"));
-  ProgressBar1 = Make<QProgressBar>(PanelState, "ProgressBar1", QRect(20, 56, 280, 12));
+  ProgressBar1 = MakeWidget<QProgressBar>(PanelState, "ProgressBar1", QRect(20, 56, 280, 12));
   ProgressBar1->setTextVisible(false);
-  BtnCancelConvert = Make<QPushButton>(PanelState, "BtnCancelConvert", QRect(220, 80, 80, 26));
+  BtnCancelConvert =
+      MakeWidget<QPushButton>(PanelState, "BtnCancelConvert", QRect(220, 80, 80, 26));
   BtnCancelConvert->setText(QStringLiteral("取消"));
 
   LabelInfo = MakeLabel(this, "LabelInfo", QRect(13, 493, kWidth - 26, 16), QString());
