@@ -46,7 +46,7 @@ inline constexpr auto PictureFormatTable = std::to_array<PictureFormat>({
     {"JPEG 2000", "jp2 j2k jpc j2c", PictureDecoder::Vips, "image/jp2 image/x-jp2-codestream"},
     {"Multi-page PCX", "dcx", PictureDecoder::Vips, ""},
     {"Photoshop", "psd psb", PictureDecoder::Vips, "image/vnd.adobe.photoshop"},
-    {"ImageEn", "iev all ien lyr", PictureDecoder::Vips, ""},
+    {"Layered picture", "iev all ien lyr", PictureDecoder::Vips, ""},
     {"JPEG XR", "wdp hdp jxr", PictureDecoder::Vips, ""},
     {"DirectDraw surface", "dds", PictureDecoder::Vips, "image/x-dds"},
     {"HEIF", "heic heif heics avcs heifs", PictureDecoder::Vips, "image/heif"},
