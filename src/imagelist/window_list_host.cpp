@@ -79,10 +79,12 @@ void WindowListHost::ShowListInfo(const QString& text) {
   // end of the hint gives way, and the whole line is in the tooltip.
   QLabel* label = parts_.LabelInfo;
   const QFontMetrics metrics = label->fontMetrics();
-  const int room = label->contentsRect().width() - metrics.horizontalAdvance(tail);
-  const QString shown = metrics.horizontalAdvance(line) <= label->contentsRect().width()
-                            ? line
-                            : metrics.elidedText(text, Qt::ElideRight, std::max(0, room)) + tail;
+  const int width = label->contentsRect().width();
+  QString shown = line;
+  if (metrics.horizontalAdvance(line) > width) {
+    const int room = std::max(0, width - metrics.horizontalAdvance(tail));
+    shown = metrics.elidedText(text, Qt::ElideRight, room) + tail;
+  }
   label->setText(shown);
   label->setToolTip(shown == line ? QString() : line);
 }

@@ -244,7 +244,7 @@ std::optional<TDecodedFrame> DecodeJpegScaled(const std::filesystem::path& file,
       if (reason.find("Premature end") != std::string::npos) {
         reason = "the file is cut short (" + reason + ")";
       }
-      throw PictureReadError("Cannot read picture " + Describe(file) + ": " + reason);
+      throw PictureReadError(ReadFailureMessage(file, reason));
     }
     case Outcome::TooLarge:
       throw PictureReadError("Picture " + Describe(file) + " is too large (" + size_text + ")");

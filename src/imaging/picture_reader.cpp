@@ -29,7 +29,7 @@ void CheckReadable(const std::filesystem::path& file, int frame) {
     throw PictureReadError("\"" + file.string() + "\" is not a file");
   }
   if (std::filesystem::file_size(file, error) == 0 && !error) {
-    throw PictureReadError("Cannot read picture \"" + file.string() + "\": the file is empty");
+    throw PictureReadError(ReadFailureMessage(file, "the file is empty"));
   }
   if (frame < 0) {
     throw PictureReadError("Picture \"" + file.string() + "\" has no frame " +
@@ -116,7 +116,7 @@ TPictureBitmap Read(const std::filesystem::path& file, const TReadParams& params
   } catch (const std::bad_alloc&) {
     throw PictureReadError("Not enough memory to read picture \"" + file.string() + "\"");
   } catch (const std::exception& e) {
-    throw PictureReadError("Cannot read picture \"" + file.string() + "\": " + e.what());
+    throw PictureReadError(ReadFailureMessage(file, e.what()));
   }
 }
 
@@ -141,12 +141,16 @@ TPictureSize ReadPictureSize(const std::filesystem::path& file, int frame) {
   } catch (const PictureReadError&) {
     throw;
   } catch (const std::exception& e) {
-    throw PictureReadError("Cannot read picture \"" + file.string() + "\": " + e.what());
+    throw PictureReadError(ReadFailureMessage(file, e.what()));
   }
 }
 
+std::string ReadFailureMessage(const std::filesystem::path& file, const std::string& reason) {
+  return "Cannot read picture \"" + file.string() + "\": " + reason;
+}
+
 std::string ReadFailureReason(const std::string& message, const std::filesystem::path& file) {
-  const std::string prefix = "Cannot read picture \"" + file.string() + "\": ";
+  const std::string prefix = ReadFailureMessage(file, "");
   if (message.size() > prefix.size() && message.compare(0, prefix.size(), prefix) == 0) {
     return message.substr(prefix.size());
   }

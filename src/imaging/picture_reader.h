@@ -33,8 +33,11 @@ class PictureReadError : public std::runtime_error {
   using runtime_error::runtime_error;
 };
 
-// The reason of a reader's message "Cannot read picture "FILE": REASON", for a place that
-// names the file itself; any other message comes back as it is.
+// "Cannot read picture "FILE": REASON", the one wording of every reader's failure.
+std::string ReadFailureMessage(const std::filesystem::path& file, const std::string& reason);
+
+// REASON of such a message, for a place that names the file itself; any other message
+// comes back as it is.
 std::string ReadFailureReason(const std::string& message, const std::filesystem::path& file);
 
 // Reads one frame, upright by its EXIF orientation: pf1g for a 1-bit source, else pf24RGB;

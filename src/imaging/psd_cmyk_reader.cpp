@@ -45,8 +45,7 @@ class PsdInput {
     return size_ - static_cast<std::uint64_t>(at);
   }
   [[noreturn]] void Damaged() {
-    throw PictureReadError("Cannot read picture \"" + file_.string() +
-                           "\": the Photoshop file is damaged or cut short");
+    throw PictureReadError(ReadFailureMessage(file_, "the Photoshop file is damaged or cut short"));
   }
 
  private:

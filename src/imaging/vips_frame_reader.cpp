@@ -126,7 +126,7 @@ std::string PlainReason(const VError& error) {
 }
 
 PictureReadError ReadFailure(const std::filesystem::path& file, const VError& error) {
-  return PictureReadError("Cannot read picture " + Describe(file) + ": " + PlainReason(error));
+  return PictureReadError(ReadFailureMessage(file, PlainReason(error)));
 }
 
 // ImageMagick reads by file name; an absolute path keeps it from taking a leading

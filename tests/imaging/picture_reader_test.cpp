@@ -8,6 +8,7 @@
 
 #include "imaging/format_table.h"
 #include "picture_fixture_helpers.h"
+#include "support/oriented_fixture.h"
 
 namespace velliro {
 namespace {
@@ -210,35 +211,13 @@ TEST(ReadPicture, KeepsAlphaAndGreyAlpha) {
   EXPECT_EQ(grey.AlphaRow(3)[50], 0);
 }
 
-// What the file must store so that orientation o shows the quadrants upright.
-VImage StoredFor(int orientation, const VImage& upright) {
-  switch (orientation) {
-    case 2:
-      return upright.fliphor();
-    case 3:
-      return upright.rot180();
-    case 4:
-      return upright.flipver();
-    case 5:
-      return upright.rot90().fliphor();
-    case 6:
-      return upright.rot270();
-    case 7:
-      return upright.rot270().fliphor();
-    case 8:
-      return upright.rot90();
-    default:
-      return upright;
-  }
-}
-
 TEST(ReadPicture, TurnsByExifOrientationAndIgnoresInvalidValues) {
   TempFolder dir;
   const VImage upright = Quadrants(64, 48);
   for (int orientation = 0; orientation <= 9; ++orientation) {
     SCOPED_TRACE(orientation);
     const auto file = dir / ("o" + std::to_string(orientation) + ".jpg");
-    VImage stored = StoredFor(orientation, upright).copy();
+    VImage stored = fixtures::StoredForOrientation(upright, orientation).copy();
     stored.set("orientation", orientation);
     stored.jpegsave(file.c_str(), VImage::option()->set("Q", 95));
     TPictureSize full;

@@ -10,6 +10,7 @@
 #include "imaging/picture_reader.h"
 #include "layout/core/conversion_run.h"
 #include "layout_test_helpers.h"
+#include "support/oriented_fixture.h"
 
 namespace velliro {
 namespace {
@@ -49,28 +50,6 @@ PageSettings KeepingSettings() {
   settings.compression = Compression::JPEG;
   settings.keep_original = true;
   return settings;
-}
-
-// The stored pixels of a picture that its EXIF orientation turns into `upright`.
-VImage StoredFor(const VImage& upright, int orientation) {
-  switch (orientation) {
-    case 2:
-      return upright.fliphor();
-    case 3:
-      return upright.rot180();
-    case 4:
-      return upright.flipver();
-    case 5:
-      return upright.rot90().fliphor();  // the transpose is its own inverse
-    case 6:
-      return upright.rot270();
-    case 7:
-      return upright.rot90().flipver();
-    case 8:
-      return upright.rot90();
-    default:
-      return upright;
-  }
 }
 
 double Psnr(const Raster& a, const TPictureBitmap& b) {
@@ -117,7 +96,7 @@ TEST(KeepOriginalTest, JpegBytesGoInAsTheyAreAndShowUpright) {
         "orientation " + std::to_string(c.orientation) + " angle " + std::to_string(c.angle);
     const fs::path jpeg =
         dir / ("o" + std::to_string(c.orientation) + "a" + std::to_string(c.angle) + ".jpg");
-    VImage stored = StoredFor(upright, c.orientation).copy();
+    VImage stored = fixtures::StoredForOrientation(upright, c.orientation).copy();
     stored.set("orientation", c.orientation);
     stored.jpegsave(jpeg.c_str(), VImage::option()->set("Q", 95)->set("interlace", c.progressive));
 
